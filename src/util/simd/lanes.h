@@ -1,0 +1,54 @@
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "util/simd/width.h"
+
+#ifdef __AVX2__
+#define TEMPERA_VECTOR __m256i
+#define TEMPERA_INTRINSIC(name) _mm256_##name
+#else
+#define TEMPERA_VECTOR __m128i
+#define TEMPERA_INTRINSIC(name) _mm_##name
+#endif
+
+// Integer vectors of the width being compiled, for kernels. The compiler supplies their operators,
+// which wrap; only what it cannot express is named here.
+namespace tempera::simd {
+inline namespace TEMPERA_WIDTH {
+
+using raw = TEMPERA_VECTOR;
+using pixels = uint32_t __attribute__((vector_size(sizeof(raw))));
+using words = uint16_t __attribute__((vector_size(sizeof(raw))));
+
+// Pixels in one vector.
+inline constexpr int lanes = sizeof(pixels) / sizeof(uint32_t);
+
+inline pixels broadcast(uint32_t value) { return pixels{} + value; }
+
+inline pixels load(const uint32_t* source) {
+  pixels v;
+  std::memcpy(&v, source, sizeof v);
+  return v;
+}
+
+inline void store(uint32_t* target, pixels v) { std::memcpy(target, &v, sizeof v); }
+
+// (a x b) >> 16 in each word.
+inline words mulhigh(words a, words b) {
+  return words(TEMPERA_INTRINSIC(mulhi_epu16)(raw(a), raw(b)));
+}
+
+// min(a + b, 255) in each byte.
+inline pixels addsaturated(pixels a, pixels b) {
+  return pixels(TEMPERA_INTRINSIC(adds_epu8)(raw(a), raw(b)));
+}
+
+}  // namespace TEMPERA_WIDTH
+}  // namespace tempera::simd
+
+#undef TEMPERA_VECTOR
+#undef TEMPERA_INTRINSIC
