@@ -1,0 +1,29 @@
+#include "canvas/canvas.h"
+
+#include <utility>
+
+#include "runtime/checks.h"
+
+namespace tempera {
+
+canvas::canvas(JNIEnv* env, observable& owner, jobject component, int32_t width, int32_t height)
+    : owner_(&owner), java_canvas_(env, component) {
+  setsize(width, height);
+}
+
+void canvas::requirelive() const { owner_.require("render context"); }
+
+void canvas::rebind(JNIEnv* env, jobject component, int32_t width, int32_t height) {
+  weakreference replacement(env, component);
+  setsize(width, height);
+  java_canvas_ = std::move(replacement);
+}
+
+void canvas::setsize(int32_t width, int32_t height) {
+  requiresize("width", width);
+  requiresize("height", height);
+  pixels_ = scalararray<uint32_t>(int64_t(width) * height);
+  target_.emplace(pixels_.data(), width, height);
+}
+
+}  // namespace tempera
