@@ -1,0 +1,21 @@
+/**
+ * A memory pool: the arena in which sprites, fonts, masks, models and grounds keep their arrays.
+ *
+ * <p>When a pool runs short it compacts, then calls {@link w#R}, then grows by tenths. Once it is
+ * destroyed, everything made in it raises {@link IllegalStateException} but for its own {@code p}.
+ */
+public class g {
+  long nativeid;
+
+  /** Creates a pool with room for {@code capacity} bytes before it first has to grow. */
+  public native void TA(w context, int capacity);
+
+  /** Destroys the pool, if there is one. */
+  public native void p();
+
+  /** Releases all the pool's memory, which ends it just as {@link #p} does. */
+  public native void IA();
+
+  /** Does nothing. */
+  public native void T();
+}
