@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "matrix/batch.h"
+#include "util/arithmetic.h"
+
+// What model faces and ground triangles have in common between projection and filler.
+namespace tempera {
+
+// Whether the corners are all to the left, or all to the right, of a clip that is `width` wide.
+inline bool isoffscreen(const projectedvertex& a, const projectedvertex& b,
+                        const projectedvertex& c, float width) {
+  return (a.screenx < 0 && b.screenx < 0 && c.screenx < 0) ||
+         (a.screenx > width && b.screenx > width && c.screenx > width);
+}
+
+// Whether the corners run anticlockwise on the screen; false for a triangle seen edge-on.
+inline bool isfrontfacing(const projectedvertex& a, const projectedvertex& b,
+                          const projectedvertex& c) {
+  return (a.screenx - b.screenx) * (c.screeny - b.screeny) >
+         (c.screenx - b.screenx) * (a.screeny - b.screeny);
+}
+
+// A fog factor tells how much of a corner shows through the fog.
+inline constexpr int mostfog = 16;
+inline constexpr int leastfog = 255;
+
+inline int clampfogfactor(int64_t factor) {
+  return int(std::clamp<int64_t>(factor, mostfog, leastfog));
+}
+
+inline int depthfogfactor(const projectedvertex& corner, float far) {
+  return clampfogfactor(trunctoint(far - corner.point.z));
+}
+
+}  // namespace tempera

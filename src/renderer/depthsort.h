@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "matrix/batch.h"
+#include "util/arithmetic.h"
+#include "util/memorymanager/scalararray.h"
+
+namespace tempera {
+
+inline constexpr int prioritycount = 12;
+
+// Priorities from this one up are not layers: their items are drawn between the layers, by depth.
+inline constexpr int firstinterleaved = 10;
+
+// Puts numbered items in painter's order: a counting sort by depth bucket that keeps the order of
+// insertion within a bucket. Its cost follows the items and the depth range of the one draw.
+class depthsort {
+ public:
+  struct entry {
+    uint16_t item;
+    uint16_t bucket;  // 0 is the nearest
+    uint8_t priority;
+  };
+
+  // `capacity` is the most items of one sort, at most 65536.
+  explicit depthsort(int capacity) : entries_(capacity), sorted_(capacity) {}
+
+  // Forgets all items and spreads the buckets over `depths`.
+  void begin(depthrange depths);
+
+  // False for a depth outside the buckets. An item whose bucket has no room is silently dropped.
+  bool insert(int item, float depth, uint8_t priority) {
+    const uint32_t bucket = uint32_t(trunctoint(depth - least_)) >> shift_;
+    if (bucket >= bucketsused_) return false;
+    if (bucketcounts_[bucket] < bucketsize || claimoverflow(bucketcounts_[bucket])) {
+      ++bucketcounts_[bucket];
+      entries_[count_++] = {uint16_t(item), uint16_t(bucket), priority};
+    }
+    return true;
+  }
+
+  // Either of these ends the sort, and gives the items in the order in which to draw them.
+  std::span<const entry> bydepth();
+  std::span<const entry> bypriority();
+
+ private:
+  static constexpr uint32_t maxbuckets = 2200;
+
+  // A bucket holds `bucketsize` items, and `overflowsize` more if it gets an overflow list.
+  static constexpr int bucketsize = 64;
+  static constexpr int overflowsize = 512;
+  static constexpr int overflowlists = 32;
+
+  bool claimoverflow(int count);
+
+  float least_ = 0;
+  int shift_ = 0;  // from whole units of depth to buckets
+  uint32_t bucketsused_ = 0;
+  int overflowlistsused_ = 0;
+  int count_ = 0;
+  std::array<uint16_t, maxbuckets> bucketcounts_{};
+  scalararray<entry> entries_;
+  scalararray<entry> sorted_;
+};
+
+}  // namespace tempera

@@ -1,0 +1,133 @@
+#include "renderer/depthsort.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <span>
+#include <vector>
+
+namespace tempera {
+namespace {
+
+using items = std::vector<int>;
+
+items itemsof(std::span<const depthsort::entry> entries) {
+  items result;
+  for (const auto& each : entries) result.push_back(each.item);
+  return result;
+}
+
+TEST(depthsort, goesfartonearandkeepstheorderwithinabucket) {
+  depthsort sort(8);
+  for (int draw = 0; draw < 2; ++draw) {
+    sort.begin({100, 200});
+    int item = 0;
+    for (const float depth : {150.1F, 100.0F, 200.0F, 150.9F, 99.5F, 151.0F, 201.9F}) {
+      EXPECT_TRUE(sort.insert(item++, depth, 0));
+    }
+    for (const float depth : {99.0F, 202.0F, 1e30F, NAN}) EXPECT_FALSE(sort.insert(7, depth, 0));
+    EXPECT_EQ(itemsof(sort.bydepth()), (items{6, 2, 5, 0, 3, 1, 4}));
+  }
+}
+
+TEST(depthsort, widensitsbucketsforalongrange) {
+  const struct {
+    float range;
+    int buckets;
+    float width;
+  } cases[] = {{0, 2, 1},       {2198, 2200, 1}, {2199, 1101, 2},
+               {4095, 2049, 2}, {4096, 1026, 4}, {1000000, 1955, 512}};
+  depthsort sort(2);
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.range);
+    const float end = float(each.buckets) * each.width;
+    sort.begin({0, each.range});
+    EXPECT_FALSE(sort.insert(0, end, 0));
+    EXPECT_TRUE(sort.insert(0, end - each.width, 0));
+    EXPECT_TRUE(sort.insert(1, end - 1, 0));
+    const auto sorted = sort.bydepth();
+    EXPECT_EQ(itemsof(sorted), (items{0, 1}));
+    EXPECT_EQ(sorted[0].bucket, each.buckets - 1);
+  }
+}
+
+TEST(depthsort, staysinsideitsbucketsforanyrange) {
+  depthsort sort(8);
+  for (const float most : {-1.0F, -2.0F, -1e9F, 0x1p31F - 128, 1e30F, INFINITY, NAN}) {
+    sort.begin({0, most});
+    size_t taken = 0;
+    for (const float depth : {0.0F, -1.0F, most, NAN}) taken += sort.insert(0, depth, 0) ? 1 : 0;
+    EXPECT_EQ(sort.bydepth().size(), taken) << most;
+  }
+}
+
+TEST(depthsort, dropswhatafulloverflowlistcannothold) {
+  depthsort sort(601);
+  sort.begin({0, 10});
+  for (int item = 0; item < 600; ++item) EXPECT_TRUE(sort.insert(item, 5, 0));
+  sort.insert(576, 4, 0);
+  items expected(64 + 512 + 1);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(itemsof(sort.bydepth()), expected);
+}
+
+TEST(depthsort, givesoverflowliststothefirst32crowdedbuckets) {
+  depthsort sort(33 * 70);
+  for (int draw = 0; draw < 2; ++draw) {
+    sort.begin({0, 40});
+    items expected;
+    for (int item = 0; item < 33 * 70; ++item) {
+      const int crowd = item / 70;
+      sort.insert(item, float(40 - crowd), 0);
+      if (crowd < 32 || item % 70 < 64) expected.push_back(item);
+    }
+    EXPECT_EQ(itemsof(sort.bydepth()), expected);
+  }
+}
+
+TEST(depthsort, interleavesthelasttwoprioritieswiththelayers) {
+  struct placed {
+    uint8_t priority;
+    float depth;
+  };
+  // Each case is listed in the order in which it must be drawn.
+  const std::vector<placed> cases[] = {
+      // Layers ignore each other's depth.
+      {{0, 9}, {0, 1}, {1, 50}, {4, 99}, {4, 3}, {7, 0}, {9, 70}},
+      // Empty layers have a mean of 0.
+      {{10, 5}, {10, 1}, {0, 90}, {9, 90}, {10, 0}},
+      // The means are 80 (of 80.5), 50 and 20, in which layer 7 has no part.
+      {{10, 81},
+       {0, 1},
+       {1, 90},
+       {2, 71},
+       {10, 80},
+       {10, 51},
+       {3, 60},
+       {4, 40},
+       {10, 50},
+       {11, 21},
+       {5, 1},
+       {6, 30},
+       {7, 99},
+       {8, 10},
+       {9, 1},
+       {11, 20}},
+      // Priority 11 waits for all of priority 10, however far it is.
+      {{1, 50}, {3, 50}, {6, 50}, {10, 10}, {11, 99}},
+  };
+  depthsort sort(16);
+  for (const auto& each : cases) {
+    items expected(each.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    sort.begin({0, 100});
+    for (int item = int(each.size()); item-- > 0;) {
+      sort.insert(item, each[item].depth, each[item].priority);
+    }
+    EXPECT_EQ(itemsof(sort.bypriority()), expected);
+  }
+}
+
+}  // namespace
+}  // namespace tempera
