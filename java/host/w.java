@@ -32,7 +32,7 @@ public class w {
 
   /** Asks for a new object to hold a shadow mask. */
   protected Object qa() {
-    return null;
+    return new pa();
   }
 
   // Life and counters.

@@ -1,0 +1,37 @@
+/**
+ * A renderer: the scratch space of 3D drawing. It draws at once into the target that was bound or
+ * clipped last, over whatever is there; there is no depth buffer.
+ */
+public class k {
+  long nativeid;
+
+  /**
+   * Creates a renderer.
+   *
+   * @param faceCapacity the most faces that a drawn model may have, at most 57345
+   * @param vertexCapacity the most vertices that a drawn model or ground tile may have
+   */
+  public native void ya(w context, int faceCapacity, int vertexCapacity);
+
+  /** Destroys the renderer, if there is one. */
+  public native void p();
+
+  /** Returns {@code nativeid}, which is 0 when there is no renderer. */
+  public native long GA();
+
+  /** The same as {@link #GA}. */
+  public native long Q();
+
+  /**
+   * Draws a line as two triangles, both ends included, in target coordinates. All four bytes of the
+   * colour are written unblended. Equal ends draw nothing.
+   */
+  public native void q(w context, int x0, int y0, int x1, int y1, int colour, int width, int unused);
+
+  /**
+   * Draws a triangle shaded between three RGB colours. The corners are measured from the top-left
+   * pixel of the clip and may come in either order.
+   */
+  public native void YA(
+      float x0, float y0, float x1, float y1, float x2, float y2, int rgb0, int rgb1, int rgb2);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "util/simd/width.h"
+
+// Turns three corners into rows of pixels, for the fillers and for shadow masks.
+namespace tempera {
+namespace TEMPERA_WIDTH {
+
+struct gridpoint {
+  int32_t x;
+  int32_t y;
+};
+
+// Corner numbers.
+struct cornerorder {
+  uint8_t top;
+  uint8_t middle;
+  uint8_t bottom;
+};
+
+// How ties fall shows in the picture, since colours are measured from the top corner.
+template <class T>
+cornerorder sortcorners(T y0, T y1, T y2) {
+  static constexpr cornerorder orders[2][2][2] = {{{{2, 1, 0}, {2, 1, 0}}, {{1, 2, 0}, {1, 0, 2}}},
+                                                  {{{2, 0, 1}, {0, 2, 1}}, {{0, 1, 2}, {0, 1, 2}}}};
+  return orders[y0 < y1][y1 < y2][y0 < y2];
+}
+
+// One side of a triangle, in fixed point with 16 bits of fraction. 64 bits hold any corners.
+struct edge {
+  static constexpr int fractionbits = 16;
+  static constexpr int64_t one = 1 << fractionbits;
+
+  // A level edge counts as one row high. Dividing doubles is exact here, and quicker.
+  edge(gridpoint from, gridpoint to)
+      : from(from),
+        slope(int64_t(double(to.x - from.x) * one / (to.y > from.y ? to.y - from.y : 1))) {}
+
+  int64_t at(int32_t y) const { return from.x * one + (y - from.y) * slope; }
+
+  gridpoint from;
+  int64_t slope;
+};
+
+// The differences of the corners' coordinates must fit 32 bits.
+struct trianglewalk {
+  trianglewalk(gridpoint top, gridpoint middle, gridpoint bottom)
+      : top(top),
+        middle(middle),
+        bottom(bottom),
+        topmid(top, middle),
+        midbottom(middle, bottom),
+        topbottom(top, bottom),
+        middleonleft(top.y == middle.y ? middle.x < top.x : topmid.slope <= topbottom.slope) {}
+
+  int32_t firstrow() const { return top.y > 0 ? top.y : 0; }
+
+  // Calls row(y, left, right) for every row from firstrow() up to the bottom corner or `height`,
+  // whichever comes first. The columns are not clipped, `right` is excluded, and they may cross.
+  template <class Row>
+  [[gnu::always_inline]] void rows(int32_t height, Row row) const {
+    const int32_t end = bottom.y < height ? bottom.y : height;
+    int32_t y = firstrow();
+    if (y >= end) return;
+    const edge& bent = y < middle.y ? topmid : midbottom;
+    int64_t bentx = bent.at(y);
+    int64_t bentslope = bent.slope;
+    int64_t straightx = topbottom.at(y);
+    do {
+      row(y, column(middleonleft ? bentx : straightx), column(middleonleft ? straightx : bentx));
+      ++y;
+      straightx += topbottom.slope;
+      bentx = y == middle.y ? middle.x * edge::one : bentx + bentslope;
+      bentslope = y == middle.y ? midbottom.slope : bentslope;
+    } while (y < end);
+  }
+
+  gridpoint top;
+  gridpoint middle;
+  gridpoint bottom;
+  edge topmid;
+  edge midbottom;
+  edge topbottom;
+  bool middleonleft;
+
+ private:
+  static int32_t column(int64_t x) { return int32_t(x >> edge::fractionbits); }
+};
+
+}  // namespace TEMPERA_WIDTH
+}  // namespace tempera

@@ -1,0 +1,53 @@
+#include "renderer/shadowmask.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "rasterizer/walk.h"
+#include "runtime/checks.h"
+
+namespace tempera {
+namespace {
+
+int64_t cellcount(const shadowextent& extent) {
+  requiresize("shadow width", extent.width);
+  requiresize("shadow height", extent.height);
+  return int64_t(extent.width) * extent.height;
+}
+
+}  // namespace
+
+shadowmask::shadowmask(const resource& maker, const shadowextent& extent)
+    : resource(maker),
+      extent_(extent),
+      cells_(pool().allocatearray<uint8_t>(cellcount(extent), 0)) {}
+
+bool shadowmask::reuse(const shadowextent& extent) {
+  if (cellcount(extent) > cells_.count()) return false;
+  std::ranges::fill(cells_.span(), 0);
+  extent_ = extent;
+  return true;
+}
+
+void shadowmask::filltriangle(maskcell a, maskcell b, maskcell c) {
+  using namespace TEMPERA_WIDTH;
+  if (int64_t(b.row - c.row) * (a.column - b.column) <=
+      int64_t(b.row - a.row) * (c.column - b.column))
+    return;
+  const gridpoint corners[] = {{a.column, a.row}, {b.column, b.row}, {c.column, c.row}};
+  const cornerorder order = sortcorners(a.row, b.row, c.row);
+  const trianglewalk walk(corners[order.top], corners[order.middle], corners[order.bottom]);
+  walk.rows(extent_.height, [&](int32_t y, int32_t left, int32_t right) {
+    uint8_t* row = cells_.data() + ptrdiff_t(y) * extent_.width;
+    left = std::max(left, 0);
+    right = std::min(right, extent_.width);
+    if (left < right) std::fill(row + left, row + right, 1);
+  });
+}
+
+shadowmask& shadowslot::prepare(const resource& maker, const shadowextent& extent) {
+  reused_ = offered_ != nullptr && offered_->reuse(extent);
+  return reused_ ? *offered_ : made_.emplace(maker, extent);
+}
+
+}  // namespace tempera
