@@ -1,0 +1,161 @@
+#include "model/edits.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "model/lighting.h"
+#include "model/rotation.h"
+
+namespace tempera {
+namespace {
+
+constexpr uint32_t aboutx = FM_POSITION_Y | FM_POSITION_Z;
+constexpr uint32_t abouty = FM_POSITION_X | FM_POSITION_Z;
+constexpr uint32_t aboutz = FM_POSITION_X | FM_POSITION_Y;
+
+// Empty when the model has no such array.
+std::span<vector4> present(const allocatedmemory<vector4>& array, int count) {
+  return array.span().first(array.isnull() ? 0 : count);
+}
+
+template <auto turnabout>
+void turnall(std::span<vector4> points, int32_t angle) {
+  const turn by(angle);
+  for (vector4& p : points) turnabout(by, p);
+}
+
+// Quarter turns avoid the tables, so that whole coordinates stay whole.
+void turnallabouty(std::span<vector4> points, int32_t angle) {
+  switch (angle) {
+    case fullturn / 4:
+      for (vector4& p : points) p = {p.z, p.y, -p.x, p.w};
+      break;
+    case fullturn / 2:
+      for (vector4& p : points) p = {-p.x, p.y, -p.z, p.w};
+      break;
+    case fullturn / 4 * 3:
+      for (vector4& p : points) p = {-p.z, p.y, p.x, p.w};
+      break;
+    default:
+      turnall<turnabouty>(points, angle);
+  }
+}
+
+void positionschanged(model& mesh) {
+  mesh.normals.release();
+  mesh.sharednormals.release();
+  mesh.facenormals.release();
+  mesh.boundsvalid = false;
+  if ((mesh.renderflags & RF_POINTLIGHTS) != 0) computenormals(mesh);
+}
+
+// The functions needed to change the axes whose value is not the neutral one.
+uint32_t changedaxes(intvector values, int32_t neutral) {
+  return (values[0] != neutral ? FM_POSITION_X : 0) | (values[1] != neutral ? FM_POSITION_Y : 0) |
+         (values[2] != neutral ? FM_POSITION_Z : 0);
+}
+
+void scaleaxis(model& mesh, float vector4::*axis, int32_t factor) {
+  if (factor == unitscale) return;
+  const double ratio = float(factor) / unitscale;
+  for (vector4& p : mesh.vertices()) p.*axis = float(std::floor(p.*axis * ratio));
+}
+
+// What a texture adds to the lit colours of its faces.
+std::array<uint8_t, 2> tintof(const model& mesh, uint16_t texture) {
+  const textureinfo* info = mesh.context().findtextureinfo(texture);
+  if (info == nullptr) return {};
+  return {info->tint, info->brighten};
+}
+
+}  // namespace
+
+void rotatex(model& mesh, int32_t angle) {
+  mesh.requirefunctions(aboutx);
+  turnall<turnaboutx>(mesh.vertices(), angle);
+  positionschanged(mesh);
+}
+
+void rotatey(model& mesh, int32_t angle) {
+  mesh.requirefunctions(abouty);
+  turnallabouty(mesh.vertices(), angle);
+  positionschanged(mesh);
+}
+
+void rotatez(model& mesh, int32_t angle) {
+  mesh.requirefunctions(aboutz);
+  turnall<turnaboutz>(mesh.vertices(), angle);
+  positionschanged(mesh);
+}
+
+void rotatexnormals(model& mesh, int32_t angle) {
+  mesh.requirefunctions(aboutx | FM_NORMALS);
+  if (mesh.normals.isnull()) return rotatex(mesh, angle);
+  turnall<turnaboutx>(mesh.vertices(), angle);
+  turnall<turnaboutx>(present(mesh.normals, mesh.drawnvertexcount), angle);
+}
+
+void rotateynormals(model& mesh, int32_t angle) {
+  mesh.requirefunctions(abouty | FM_NORMALS);
+  if (mesh.normals.isnull()) return rotatey(mesh, angle);
+  turnallabouty(mesh.vertices(), angle);
+  turnallabouty(present(mesh.normals, mesh.drawnvertexcount), angle);
+  turnallabouty(present(mesh.facenormals, mesh.facecount), angle);
+  mesh.boundsvalid = false;
+  droplitcolours(mesh);
+}
+
+void rotateznormals(model& mesh, int32_t angle) {
+  mesh.requirefunctions(aboutz | FM_NORMALS);
+  if (mesh.normals.isnull()) return rotatez(mesh, angle);
+  turnall<turnaboutz>(mesh.vertices(), angle);
+  turnall<turnaboutz>(present(mesh.normals, mesh.drawnvertexcount), angle);
+}
+
+void translate(model& mesh, intvector offset) {
+  mesh.requirefunctions(changedaxes(offset, 0));
+  const vector3 by = tovector(offset[0], offset[1], offset[2]);
+  for (vector4& p : mesh.vertices()) p = {p.x + by.x, p.y + by.y, p.z + by.z, p.w};
+}
+
+void mirror(model& mesh) {
+  mesh.requirefunctions(FM_MIRROR);
+  for (const auto points : {mesh.vertices(), present(mesh.normals, mesh.drawnvertexcount),
+                            present(mesh.sharednormals, mesh.drawnvertexcount),
+                            present(mesh.facenormals, mesh.facecount)}) {
+    for (vector4& p : points) p.z = -p.z;
+  }
+  std::swap(mesh.faceb, mesh.facec);
+  std::swap(mesh.texcoords[1], mesh.texcoords[2]);
+  mesh.boundsvalid = false;
+  droplitcolours(mesh);
+}
+
+void scale(model& mesh, intvector factors) {
+  mesh.requirefunctions(changedaxes(factors, unitscale));
+  scaleaxis(mesh, &vector4::x, factors[0]);
+  scaleaxis(mesh, &vector4::y, factors[1]);
+  scaleaxis(mesh, &vector4::z, factors[2]);
+  mesh.boundsvalid = false;
+}
+
+void recolour(model& mesh, uint16_t oldcolour, uint16_t newcolour) {
+  mesh.requirefunctions(FM_RECOLOUR);
+  std::ranges::replace(mesh.fhsl.span().first(mesh.facecount), oldcolour, newcolour);
+  droplitcolours(mesh);
+}
+
+void retexture(model& mesh, uint16_t oldtexture, uint16_t newtexture) {
+  mesh.requirefunctions(FM_RETEXTURE);
+  if (mesh.texids.isnull()) return;
+  if (oldtexture <= INT16_MAX) {
+    std::ranges::replace(mesh.texids.span().first(mesh.texturedfacecount), oldtexture, newtexture);
+  }
+  const auto oldtint = tintof(mesh, oldtexture);
+  if (tintof(mesh, newtexture) != oldtint) droplitcolours(mesh);
+}
+
+}  // namespace tempera

@@ -1,0 +1,171 @@
+#include "model/lighting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rendercontext/shading.h"
+#include "util/arithmetic.h"
+#include "util/colour.h"
+
+namespace tempera {
+namespace {
+
+// The contrasts at which the directional light has its own strength.
+constexpr float smoothcontrast = 768;
+constexpr float flatcontrast = 512;
+
+vector4 facenormal(const model& mesh, int face) {
+  const auto [a, b, c] = mesh.cornersof(face);
+  const vector3 origin = mesh.positions[a].xyz();
+  const vector3 g = cross(mesh.positions[b].xyz() - origin, mesh.positions[c].xyz() - origin);
+  const float length = std::sqrt(dot(g, g));
+  if (length == 0) return {g.x, g.y, g.z, 1};
+  return {g.x / length, g.y / length, g.z / length, 1};
+}
+
+void addnormal(vector4& sum, const vector4& normal) {
+  sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z, sum.w + normal.w};
+}
+
+uint32_t facecolour(const model& mesh, int face) {
+  const uint32_t rgb = shadehsl(mesh.fhsl[face], mesh.ambient);
+  if (face >= mesh.texturedfacecount) return rgb;
+  const textureinfo* info = mesh.context().findtextureinfo(mesh.texids[face]);
+  return info == nullptr ? rgb : texturetint(rgb, mesh.ambient, info->tint, info->brighten);
+}
+
+void lightface(model& mesh, int face) {
+  const uint32_t rgb = facecolour(mesh, face);
+  const uint32_t alpha = argb(255 - mesh.transparencyof(face), 0, 0, 0);
+  const auto lit = [&](const vector4& normal, float contrast) {
+    return alpha | lambert(mesh.context(), normal, rgb, contrast * (1 / float(mesh.contrast)));
+  };
+  if (mesh.rendertypeof(face) == smoothface) {
+    std::ranges::transform(mesh.cornersof(face), mesh.litcolours[face].begin(), [&](int vertex) {
+      return lit(mesh.lightingnormal(vertex), smoothcontrast);
+    });
+  } else if (mesh.rendertypeof(face) == flatface) {
+    mesh.litcolours[face].fill(lit(mesh.facenormals[face], flatcontrast));
+  }
+}
+
+bool contains(const modelbounds& box, vector3 p) {
+  return p.y >= box.miny && p.y <= box.maxy && p.x >= box.minx && p.x <= box.maxx &&
+         p.z >= box.minz && p.z <= box.maxz;
+}
+
+bool coincide(vector3 a, vector3 b) {
+  const auto close = [](double p, double q) { return std::fabs(p - q) < 0.01; };
+  return close(a.x, b.x) && close(a.z, b.z) && close(a.y, b.y);
+}
+
+void ensuresharednormals(model& mesh) {
+  if (!mesh.sharednormals.isnull()) return;
+  mesh.sharednormals = mesh.pool().allocatearray(mesh.drawnvertexcount, vector4());
+}
+
+void sharenormal(model& mesh, int vertex, const vector4& neighbour) {
+  mesh.sharednormals[vertex] = mesh.lightingnormal(vertex);
+  addnormal(mesh.sharednormals[vertex], neighbour);
+}
+
+}  // namespace
+
+void computebounds(model& mesh) {
+  vector3 least{INT16_MAX, INT16_MAX, INT16_MAX};
+  vector3 most{INT16_MIN, INT16_MIN, INT16_MIN};
+  float hsquared = 0;
+  float squared = 0;
+  for (const vector4& p : mesh.drawnvertices()) {
+    least = {std::min(least.x, p.x), std::min(least.y, p.y), std::min(least.z, p.z)};
+    most = {std::max(most.x, p.x), std::max(most.y, p.y), std::max(most.z, p.z)};
+    const float horizontal = p.z * p.z + p.x * p.x;
+    hsquared = std::max(hsquared, horizontal);
+    squared = std::max(squared, p.y * p.y + horizontal);
+  }
+  const auto narrow = [](auto value) { return int16_t(trunctoint(value)); };
+  const auto radius = [&](double square) { return narrow(std::sqrt(square) + 0.99F); };
+  mesh.bounds = {.hradius = radius(hsquared),
+                 .radius = radius(squared),
+                 .miny = narrow(least.y),
+                 .maxy = narrow(most.y),
+                 .minx = narrow(least.x),
+                 .maxx = narrow(most.x),
+                 .minz = narrow(least.z),
+                 .maxz = narrow(most.z)};
+  mesh.boundsvalid = true;
+}
+
+void computenormals(model& mesh) {
+  if (!mesh.haspool()) return;
+  const auto normals = mesh.pool().allocatearray(mesh.drawnvertexcount, vector4());
+  mesh.facenormals = mesh.pool().allocatearray(mesh.facecount, vector4());
+  mesh.normals = normals;
+  for (int face = 0; face < mesh.facecount; ++face) {
+    const vector4 normal = facenormal(mesh, face);
+    if (mesh.rendertypeof(face) == smoothface) {
+      for (const int vertex : mesh.cornersof(face)) addnormal(normals[vertex], normal);
+    } else if (mesh.rendertypeof(face) == flatface) {
+      mesh.facenormals[face] = normal;
+    }
+  }
+  for (vector4& sum : normals.span()) {
+    if (sum.w != 0) sum = {sum.x / sum.w, sum.y / sum.w, sum.z / sum.w, 1};
+  }
+}
+
+void light(model& mesh) {
+  if (mesh.fhsl.isnull()) return;
+  ensurenormals(mesh);
+  if (mesh.litcolours.isnull()) {
+    mesh.litcolours = mesh.pool().allocatearray(mesh.facecount, percorner<uint32_t>());
+  }
+  for (int face = 0; face < mesh.facecount; ++face) lightface(mesh, face);
+  if ((mesh.functionmask & FM_KEEPCOLOURS) == 0) mesh.fhsl.release();
+}
+
+uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> lightpositions,
+                        vector3 position, vector3 normal, uint32_t colour) {
+  if (context.lightcount == 0) return colour;
+  int red = redof(colour);
+  int green = greenof(colour);
+  int blue = blueof(colour);
+  for (int i = 0; i < context.lightcount; ++i) {
+    const contextlight& source = context.pointlights[i];
+    const vector3 way = lightpositions[i] - position;
+    const double squared = dot(way, way);
+    const double cosine = dot(normal, way) / std::sqrt(squared);
+    const wrapping weight = trunctoint(source.strength / squared * std::max(cosine, 0.0));
+    const auto gain = [&](auto channelof) {
+      return int32_t(weight * (channelof(source.colour) * channelof(colour) >> 8) >> 8);
+    };
+    red += gain(redof);
+    green += gain(greenof);
+    blue += gain(blueof);
+  }
+  return argb(alphaof(colour), clampchannel(red), clampchannel(green), clampchannel(blue));
+}
+
+void sharelight(model& a, model& b, vector3 offset) {
+  if ((a.functionmask & b.functionmask & FM_SHARELIGHT) == 0) {
+    throw IllegalStateException(
+        {"Can't sharelight if functionmask does not contain FM_SHARELIGHT"});
+  }
+  for (model* mesh : {&a, &b}) {
+    computebounds(*mesh);
+    computenormals(*mesh);
+  }
+  for (int i = 0; i < a.drawnvertexcount; ++i) {
+    const vector3 point = a.positions[i].xyz() - offset;
+    if (a.normals[i].w == 0 || !contains(b.bounds, point)) continue;
+    for (int j = 0; j < b.drawnvertexcount; ++j) {
+      if (!coincide(point, b.positions[j].xyz()) || b.normals[j].w == 0) continue;
+      ensuresharednormals(a);
+      ensuresharednormals(b);
+      sharenormal(a, i, b.normals[j]);
+      sharenormal(b, j, a.normals[i]);
+    }
+  }
+}
+
+}  // namespace tempera

@@ -1,0 +1,104 @@
+#include "model/queries.h"
+
+#include <algorithm>
+
+#include "model/lighting.h"
+#include "runtime/checks.h"
+#include "util/arithmetic.h"
+
+namespace tempera {
+namespace {
+
+// The least and greatest of some screen coordinates.
+struct extent {
+  void include(float value) {
+    least = std::min(least, value);
+    most = std::max(most, value);
+  }
+  bool surrounds(float value) const { return least < value && value < most; }
+
+  float least = 100000;
+  float most = -100000;
+};
+
+bool hitsbox(const modelbounds& box, const matrix& modelview, const projection& view, float x,
+             float y) {
+  std::array<vector4, 8> corners;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    corners[i] = {float(i & 1 ? box.maxx : box.minx), float(i & 2 ? box.maxy : box.miny),
+                  float(i & 4 ? box.maxz : box.minz), 1};
+  }
+  std::array<projectedvertex, 8> projected{};
+  transformprojectpoints(modelview, corners, projected, view);
+  extent across;
+  extent down;
+  for (const projectedvertex& corner : projected) {
+    if (corner.point.z < view.near) continue;
+    across.include(corner.screenx);
+    down.include(corner.screeny);
+  }
+  return across.surrounds(x) && down.surrounds(y);
+}
+
+bool within(float value, float a, float b, float c) {
+  return std::min({a, b, c}) <= value && value <= std::max({a, b, c});
+}
+
+void widen(int32_t& least, int32_t& most, float value) {
+  if (value < double(least)) least = trunctoint(value);
+  if (value > double(most)) most = trunctoint(value);
+}
+
+}  // namespace
+
+bool hittest(model& mesh, const matrix& placement, std::span<projectedvertex> scratch, int32_t x,
+             int32_t y, bool quick) {
+  if (mesh.facecount == 0) return false;
+  const matrix modelview = matrix::multiply(mesh.context().camera(), placement);
+  const projection view = mesh.context().targetprojection();
+  if (!hitsbox(ensurebounds(mesh), modelview, view, float(x), float(y))) return false;
+  if (quick) return true;
+  if (mesh.drawnvertexcount > std::ssize(scratch)) throw RuntimeException({"nump invalid"});
+  transformprojectpoints(modelview, mesh.drawnvertices(), scratch, view);
+  for (int face = 0; face < mesh.facecount; ++face) {
+    const projectedvertex& a = scratch[mesh.facea[face]];
+    const projectedvertex& b = scratch[mesh.faceb[face]];
+    const projectedvertex& c = scratch[mesh.facec[face]];
+    if (std::min({a.point.z, b.point.z, c.point.z}) < view.near) continue;
+    if (within(float(y), a.screeny, b.screeny, c.screeny) &&
+        within(float(x), a.screenx, b.screenx, c.screenx)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void projectpicktriangles(const model& mesh, const matrix& placement, std::span<int32_t> out) {
+  auto next = requirelength("picks", out, picklength(mesh)).begin();
+  for (const int32_t vertex : mesh.picks.span()) {
+    const intvector point = trunctoint(placement.transform(mesh.positions[vertex].xyz()));
+    next = std::ranges::copy(point, next).out;
+  }
+}
+
+std::optional<std::array<int32_t, 6>> screenbox(const model& mesh, const matrix& placement,
+                                                int32_t divisor) {
+  if (mesh.drawnvertexcount == 0) return std::nullopt;
+  const rendercontext& context = mesh.context();
+  const matrix camera = context.camera();
+  const cliplimits clip = context.clipbounds();
+  std::array<int32_t, 6> box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+  for (const vector4& vertex : mesh.drawnvertices()) {
+    const vector3 q = camera.transform(placement.transform(vertex.xyz()));
+    if (q.z < context.near) continue;
+    const auto divided = [&](float value) {
+      return divisor < 1 ? value * (1 / q.z) : value / float(divisor);
+    };
+    widen(box[0], box[1], divided(q.x * context.scalex) - clip.left);
+    widen(box[2], box[3], divided(q.y * context.scaley) - clip.top);
+    widen(box[4], box[5], q.z);
+  }
+  return box;
+}
+
+}  // namespace tempera
