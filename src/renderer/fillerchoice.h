@@ -24,10 +24,7 @@ inline void setalphaweights(trianglesetup& setup, uint8_t transparency) {
   setup.sourceweight = uint16_t((255 - transparency) << 8);
 }
 
-// Fog. A corner's factor runs from `mostfog` up to `leastfog`.
-
-inline constexpr int mostfog = 16;
-inline constexpr int leastfog = 255;
+// One for each corner; see renderer/corners.h.
 using fogfactors = std::array<int, 3>;
 
 inline void setfogcolour(trianglesetup& setup, uint32_t colour) { setup.fogcolour = colour; }
