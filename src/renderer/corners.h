@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "matrix/batch.h"
+#include "rasterizer/trianglesetup.h"
 #include "util/arithmetic.h"
 
 // What model faces and ground triangles have in common between projection and filler.
@@ -21,6 +22,11 @@ inline bool isfrontfacing(const projectedvertex& a, const projectedvertex& b,
                           const projectedvertex& c) {
   return (a.screenx - b.screenx) * (c.screeny - b.screeny) >
          (c.screenx - b.screenx) * (a.screeny - b.screeny);
+}
+
+// A corner of a triangle, as yet without texture coordinates.
+inline trianglecorner cornerat(const projectedvertex& vertex, uint32_t colour) {
+  return {vertex.screenx, vertex.screeny, vertex.reciprocal, colour};
 }
 
 // A fog factor tells how much of a corner shows through the fog.
