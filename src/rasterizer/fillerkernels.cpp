@@ -1,8 +1,227 @@
+#include <cmath>
+#include <cstdint>
+
 #include "rasterizer/fillers.h"
+#include "rasterizer/planes.h"
+#include "rasterizer/stages.h"
+#include "rasterizer/walk.h"
 
 namespace tempera::TEMPERA_WIDTH {
+namespace {
 
-// Still empty: the catalogue follows in the next commit.
-constinit const fillertable fillers{};
+// A source gives the stages their first values, and moves as the planes do. This base has the
+// answers that most of them share.
+struct source {
+  static cornerorder sort(const trianglesetup& setup, const gridpoint (&)[3]) {
+    return sortcorners(setup.corners[0].y, setup.corners[1].y, setup.corners[2].y);
+  }
+
+  source(const trianglesetup&, cornerorder, const trianglewalk&) {}
+  static bool isdegenerate() { return false; }
+  void startspan(int32_t /*x*/, int32_t /*clipped*/) {}
+  void advance(int /*done*/) {}
+  void nextrow(int32_t /*y*/) {}
+  void fetch(fragments&, const colourplane&, const uniforms&) const {}
+};
+
+struct gouraud : source {
+  using source::source;
+
+  // Alpha has no gradient of its own: its step is the high word of red's.
+  static words colourstep(float4 step) { return repeatwords<0, 2, 4, 5>(truncatetoint(step)); }
+};
+
+struct gouraudperpixel : gouraud {
+  using gouraud::gouraud;
+
+  static void fetch(fragments& f, const colourplane& colours, const uniforms&) {
+    f.colour = colours.perpixel();
+  }
+};
+
+struct flat : gouraud {
+  flat(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
+      : gouraud(setup, order, walk), colour(broadcast(setup.corners[0].colour)) {}
+
+  void fetch(fragments& f, const colourplane&, const uniforms&) const { f.value = widen(colour); }
+
+  pixels colour;
+};
+
+template <addressing Address>
+struct texture : source {
+  texture(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
+      : source(setup, order, walk), plane(setup, walk) {}
+
+  static words colourstep(float4 step) { return repeatwords<0, 2, 4, 6>(truncatetoint(step)); }
+  void startspan(int32_t x, int32_t) { plane.startspan(x); }
+  void advance(int done) { plane.advance(done); }
+  void nextrow(int32_t) { plane.nextrow(); }
+
+  void fetch(fragments& f, const colourplane&, const uniforms& in) const {
+    f.coordinates = plane.coordinates();
+    f.texels = sample<Address>(f.coordinates, in.textures[0], in);
+    f.value = widen(f.texels);
+  }
+
+  textureplane plane;
+};
+
+// Mixes one texture for each corner.
+template <addressing Address>
+struct tritexture {
+  // By whole rows, and so that the top corner of a front face's level top is its left one: the
+  // weights start there.
+  static cornerorder sort(const trianglesetup&, const gridpoint (&p)[3]) {
+    return p[0].y == p[2].y && p[0].y < p[1].y ? cornerorder{0, 2, 1}
+                                               : sortcorners(p[0].y, p[1].y, p[2].y);
+  }
+
+  tritexture(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
+      : plane(setup, walk), weights(setup, order, walk) {}
+
+  static words colourstep(float4 step) { return repeatwords<0, 2, 4, 6>(roundtoint(step)); }
+  bool isdegenerate() const { return weights.isdegenerate(); }
+
+  void startspan(int32_t x, int32_t clipped) {
+    plane.startspan(x);
+    weights.startspan(clipped);
+  }
+  void advance(int done) {
+    plane.advance(done);
+    weights.advance();
+  }
+  void nextrow(int32_t y) {
+    plane.nextrow();
+    weights.nextrow(y);
+  }
+
+  // A mix below 0 goes on as a large unsigned word.
+  void fetch(fragments& f, const colourplane&, const uniforms& in) const {
+    f.coordinates = plane.coordinates();
+    f.value = each([](words a, words b, words c) { return (a + b + c) * 2; }, share<0>(f, in),
+                   share<1>(f, in), share<2>(f, in));
+  }
+
+  template <int Corner>
+  widepixels share(const fragments& f, const uniforms& in) const {
+    return each(mulhighsigned, widen(sample<Address>(f.coordinates, in.textures[Corner], in)),
+                weights.weight<Corner>());
+  }
+
+  textureplane plane;
+  weightplane weights;
+};
+
+// Rounds the corners to pixels. False when one is not a number, or too far out for the walk.
+bool snap(const trianglesetup& setup, gridpoint (&points)[3]) {
+  constexpr uint32_t reach = 1U << 30;
+  uint32_t outside = 0;
+  for (int i = 0; i < 3; ++i) {
+    points[i] = {roundtoint(setup.corners[i].x), roundtoint(setup.corners[i].y)};
+    outside |= (points[i].x + reach) | (points[i].y + reach);
+  }
+  return outside < 2 * reach;
+}
+
+// Flattened, so that each filler is one piece of code that holds only what its stages need.
+template <class Source, stage... Stages>
+[[gnu::flatten]] void fill(const trianglesetup& setup, const drawregion& drawn) {
+  const drawregion region = drawn;  // a copy, which no pixel can overwrite
+  gridpoint points[3];
+  if (!snap(setup, points)) return;
+  const cornerorder order = Source::sort(setup, points);
+  const trianglewalk walk(points[order.top], points[order.middle], points[order.bottom]);
+  Source source(setup, order, walk);
+  if (source.isdegenerate()) return;
+  colourplane colours(setup, order, walk, Source::colourstep);
+  const uniforms in(setup);
+
+  const auto shade = [&](pixels target, const widepixels& colour) {
+    fragments f{target, colour};
+    source.fetch(f, colours, in);
+    (Stages(f, in), ...);
+    return (pack(f.value) & ~f.holes) | (target & f.holes);
+  };
+
+  walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
+    const int32_t x = left > 0 ? left : 0;
+    const int32_t end = right < region.width ? right : region.width;
+    if (x < end) {
+      uint32_t* span = region.start + y * region.pitch + x;
+      colours.startspan(x);
+      source.startspan(x, x - left);
+      int done = 0;
+      while (end - x - done > lanes) {
+        store(span + done, shade(load(span + done), colours.whole()));
+        done += lanes;
+        colours.advance();
+        source.advance(done);
+      }
+      const int count = end - x - done;
+      storefirst(span + done, count, shade(loadfirst(span + done, count), colours.last(count)));
+    }
+    colours.nextrow();
+    source.nextrow(y);
+  });
+}
+
+}  // namespace
+
+// clang-format off
+constinit const fillertable fillers{
+    .flattriangle = fill<flat>,
+    .gouraudtriangle = fill<gouraud, plaincolour>,
+    .gouraudtriangle_perpixel = fill<gouraudperpixel, plaincolour>,
+    .gouraudtriangle_alpha = fill<gouraud, translucentcolour>,
+
+    .texturedtriangle_wrap = fill<texture<wrap>, modulate>,
+    .texturedtriangle_wrap_fog = fill<texture<wrap>, modulate, fog>,
+    .texturedtriangle_wrap_key = fill<texture<wrap>, key, modulate>,
+    .texturedtriangle_wrap_key_fog = fill<texture<wrap>, key, modulate, fog>,
+    .texturedtriangle_wrap_alpha = fill<texture<wrap>, modulate, constantalpha>,
+    .texturedtriangle_wrap_alpha_fog = fill<texture<wrap>, modulate, constantalpha, fog>,
+    .texturedtriangle_wrap_texalpha = fill<texture<wrap>, modulate, texelalpha>,
+    .texturedtriangle_wrap_texalpha_fog = fill<texture<wrap>, modulate, texelalpha, fog>,
+    .texturedtriangle_wrap_key_add = fill<texture<wrap>, key, add>,
+    .texturedtriangle_wrap_key_sub = fill<texture<wrap>, key, subtract>,
+    .texturedtriangle_wrap_alpha_add = fill<texture<wrap>, add, constantalpha>,
+    .texturedtriangle_wrap_alpha_sub = fill<texture<wrap>, subtract, constantalpha>,
+
+    .texturedtriangle_clamp = fill<texture<clamp>, modulate>,
+    .texturedtriangle_clamp_fog = fill<texture<clamp>, modulate, fog>,
+    .texturedtriangle_clamp_add = fill<texture<clamp>, add>,
+    .texturedtriangle_clamp_sub = fill<texture<clamp>, subtract>,
+    .texturedtriangle_clamp_alpha = fill<texture<clamp>, modulate, constantalpha>,
+    .texturedtriangle_clamp_alpha_fog = fill<texture<clamp>, modulate, constantalpha, fog>,
+    .texturedtriangle_clamp_shadow = fill<texture<clamp>, modulate, shadow>,
+    .texturedtriangle_clamp_fog_shadow = fill<texture<clamp>, modulate, shadow, fog>,
+    .texturedtriangle_clamp_alpha_shadow = fill<texture<clamp>, modulate, constantalpha, shadow>,
+    .texturedtriangle_clamp_alpha_fog_shadow = fill<texture<clamp>, modulate, constantalpha, shadow, fog>,
+
+    .texturedtriangle_axis = fill<texture<clamp>, modulate>,
+    .texturedtriangle_axis_fog = fill<texture<clamp>, modulate, fog>,
+    .texturedtriangle_axis_add = fill<texture<clamp>, add>,
+    .texturedtriangle_axis_sub = fill<texture<clamp>, subtract>,
+
+    .texturedtriangle_remap = fill<texture<remap>, modulate>,
+    .texturedtriangle_remap_fog = fill<texture<remap>, modulate, fog>,
+    .texturedtriangle_remap_alpha = fill<texture<remap>, modulate, constantalpha>,
+    .texturedtriangle_remap_alpha_fog = fill<texture<remap>, modulate, constantalpha, fog>,
+    .texturedtriangle_remap_shadow = fill<texture<remap>, modulate, shadow>,
+    .texturedtriangle_remap_fog_shadow = fill<texture<remap>, modulate, shadow, fog>,
+    .texturedtriangle_remap_alpha_shadow = fill<texture<remap>, modulate, constantalpha, shadow>,
+    .texturedtriangle_remap_alpha_fog_shadow = fill<texture<remap>, modulate, constantalpha, shadow, fog>,
+
+    .tritexturetriangle_remap = fill<tritexture<remap>, modulate>,
+    .tritexturetriangle_remap_fog = fill<tritexture<remap>, modulate, fog>,
+    .tritexturetriangle_remap_shadow = fill<tritexture<remap>, modulate, shadow>,
+    .tritexturetriangle_remap_fog_shadow = fill<tritexture<remap>, modulate, shadow, fog>,
+    .tritexturetriangle_clamp = fill<tritexture<clamp>, modulate>,
+    .tritexturetriangle_clamp_fog = fill<tritexture<clamp>, modulate, fog>,
+    .tritexturetriangle_clamp_shadow = fill<tritexture<clamp>, modulate, shadow>,
+    .tritexturetriangle_clamp_fog_shadow = fill<tritexture<clamp>, modulate, shadow, fog>,
+};
+// clang-format on
 
 }  // namespace tempera::TEMPERA_WIDTH

@@ -49,6 +49,3 @@ inline pixels addsaturated(pixels a, pixels b) {
 
 }  // namespace TEMPERA_WIDTH
 }  // namespace tempera::simd
-
-#undef TEMPERA_VECTOR
-#undef TEMPERA_INTRINSIC

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "rasterizer/trianglesetup.h"
+#include "rasterizer/walk.h"
+#include "util/arithmetic.h"
+#include "util/simd/float4.h"
+#include "util/simd/widepixels.h"
+
+// What varies over a triangle: colour, texture coordinates and the weights of three textures. Each
+// starts at the walk's first row and has the same three moves: startspan to a row's first drawn
+// pixel, advance by one vector, and nextrow. Where each steps or starts afresh shows in the pixels,
+// so it is counted in pixels from the start of the span and does not depend on the vector's width.
+namespace tempera::TEMPERA_WIDTH {
+
+using namespace simd;
+
+// The change of four values for each column and each row, given how they change along two sides.
+struct gradient {
+  gradient(float dx1, float dy1, float4 change1, float dx2, float dy2, float4 change2) {
+    const float4 scale = approximatereciprocal(repeat(dx1 * dy2 - dy1 * dx2));
+    x = (change1 * dy2 - change2 * dy1) * scale;
+    y = (change2 * dx1 - change1 * dx2) * scale;
+  }
+
+  float4 x;
+  float4 y;
+};
+
+// Blue, green, red and alpha in 8.8 fixed point, which wrap. The colour changes every four pixels.
+class colourplane {
+ public:
+  // `tostep` turns a gradient into colour words.
+  template <class Step>
+  colourplane(const trianglesetup& setup, cornerorder order, const trianglewalk& walk,
+              Step tostep) {
+    const uint32_t topcolour = setup.corners[order.top].colour;
+    const auto change = [&](int corner) {
+      return tofloat(bytesof(setup.corners[corner].colour) - bytesof(topcolour)) * 256;
+    };
+    const gradient slope(float(walk.middle.x - walk.top.x), float(walk.middle.y - walk.top.y),
+                         change(order.middle), float(walk.bottom.x - walk.top.x),
+                         float(walk.bottom.y - walk.top.y), change(order.bottom));
+    stepx_ = tostep(slope.x);
+    stepy_ = tostep(slope.y);
+
+    // The top corner's own colour lies one pixel to its left.
+    const words top = widen(broadcast(topcolour)).first * repeatwords(256, 256, 256, 257);
+    row_ = top + stepx_ * (quadnumbers() * 4 + uint16_t(1 - walk.top.x)) +
+           stepy_ * uint16_t(walk.firstrow() - walk.top.y);
+  }
+
+  void startspan(int32_t x) { quads_ = row_ + stepx_ * uint16_t(x); }
+  void advance() { quads_ += stepx_ * lanes; }
+  void nextrow() { row_ += stepy_; }
+
+  widepixels whole() const { return {quads_, quads_}; }
+
+  // For a span's last `count` pixels. When they end in a group of three, its last is two steps on.
+  widepixels last(int count) const {
+    return {quads_, quads_ + (stepx_ * 2 & words(quadnumbers() * 4 + 3 == uint16_t(count)))};
+  }
+
+  widepixels perpixel() const {
+    const words first = quads_ + stepx_ * (pairnumbers() & 1);
+    return {first, first + stepx_ * 2};
+  }
+
+ private:
+  words stepx_;
+  words stepy_;
+  words row_;
+  words quads_{};
+};
+
+// Texture coordinates in perspective: u and v in the two words of each pixel. They are exact at
+// every 16th pixel of a span, and in between move in steps that are worked out every 8.
+class textureplane {
+ public:
+  textureplane(const trianglesetup& setup, const trianglewalk& walk) {
+    const trianglecorner& a = setup.corners[0];
+    const trianglecorner& b = setup.corners[1];
+    const trianglecorner& c = setup.corners[2];
+    const auto values = [](const trianglecorner& corner) {
+      return float4{corner.u, corner.v, 1, 1} * corner.reciprocal;
+    };
+    const gradient slope(b.x - a.x, b.y - a.y, values(b) - values(a), c.x - a.x, c.y - a.y,
+                         values(c) - values(a));
+    const float4 origin = (values(a) - a.y * slope.y) - a.x * slope.x;
+    stepx_ = split(slope.x, slope.x);
+    stepy_ = split(slope.y, slope.y);
+    row_ = split(origin, origin + 8 * slope.x).plus(float(walk.firstrow()), stepy_);
+  }
+
+  void startspan(int32_t x) {
+    ahead_ = row_.plus(float(x), stepx_);
+    exact_ = ahead_.divide();
+    restart();
+  }
+
+  // `done` counts the pixels of the span so far.
+  void advance(int done) {
+    start_ += pairstep_ * (lanes / 2);
+    if (done % 16 == 0) {
+      restart();
+    } else if (done % 8 == 0) {
+      const int4 middle = shuffle<2, 3, 2, 3>(exact_);
+      ahead_ = ahead_.plus(16, stepx_);
+      exact_ = ahead_.divide();
+      pairstep_ = spread(wrappingdifference(exact_, middle) >> 2);
+    }
+  }
+
+  void nextrow() { row_ = row_.plus(1, stepy_); }
+
+  words coordinates() const { return start_ + pairstep_ * pairnumbers(); }
+
+ private:
+  // u / z and v / z over 1 / z, at one pixel in lanes 0 and 1 and 8 pixels on in lanes 2 and 3.
+  struct fractions {
+    fractions plus(float times, const fractions& step) const {
+      return {above + times * step.above, below + times * step.below};
+    }
+    int4 divide() const { return roundtoint(above * approximatereciprocal(below)); }
+
+    float4 above;
+    float4 below;
+  };
+
+  static fractions split(float4 here, float4 further) {
+    return {__builtin_shufflevector(here, further, 0, 1, 4, 5),
+            __builtin_shufflevector(here, further, 2, 3, 6, 7)};
+  }
+
+  // The low words of lanes 0 and 1, for every pixel.
+  static words spread(int4 uv) { return repeatwords<0, 2, 0, 2>(uv); }
+
+  void restart() {
+    const int4 change = wrappingdifference(shuffle<2, 3, 2, 3>(exact_), exact_);
+    start_ = spread(exact_) + (spread(change >> 3) & repeatwords(0, 0, UINT16_MAX, UINT16_MAX));
+    pairstep_ = spread(change >> 2);
+  }
+
+  fractions stepx_;
+  fractions stepy_;
+  fractions row_;
+  fractions ahead_{};  // at a multiple of 16 pixels into the span
+  int4 exact_{};       // the same, divided
+  words start_{};      // of the vector's first pair
+  words pairstep_{};
+};
+
+// The share of each corner's texture, of 32767. The weights are carried down the left edge and
+// change, with saturation, after each pair of pixels.
+class weightplane {
+ public:
+  weightplane(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
+      : middlerow_(walk.middle.y) {
+    const auto side = [&](int corner, float trianglecorner::*axis) {
+      return std::floor(setup.corners[corner].*axis + 0.5F) -
+             std::floor(setup.corners[0].*axis + 0.5F);
+    };
+    const float dx1 = side(1, &trianglecorner::x);
+    const float dy1 = side(1, &trianglecorner::y);
+    const float dx2 = side(2, &trianglecorner::x);
+    const float dy2 = side(2, &trianglecorner::y);
+    determinant_ = dx1 * dy2 - dx2 * dy1;
+    const float4 stepx = float4{dy1 - dy2, dy2, -dy1} * full / determinant_;
+    const float4 stepy = float4{dx2 - dx1, -dx2, dx1} * full / determinant_;
+    pixelstep_ = truncatetoint(stepx + 0.5F) << 16 >> 16;
+    pairstep_ = repeatwords<0, 2, 4, 6>(truncatetoint(2 * stepx + 0.5F));
+
+    const auto along = [&](const edge& left) {
+      return float(walk.middleonleft ? left.slope : walk.topbottom.slope) / edge::one * stepx +
+             stepy;
+    };
+    upperstep_ = along(walk.topmid);
+    lowerstep_ = along(walk.midbottom);
+    const int32_t skipped = walk.firstrow() - walk.top.y;
+    const int32_t lowerskipped = walk.middleonleft && walk.middle.y < 0 ? -walk.middle.y : 0;
+    row_ = tofloat((int4{0, 1, 2, 3} == order.top) & full) +
+           float(skipped - lowerskipped) * upperstep_ + float(lowerskipped) * lowerstep_;
+  }
+
+  // Corners in line have no weights.
+  bool isdegenerate() const { return determinant_ == 0; }
+
+  // `clipped` pixels of the row lie to the left of the clip.
+  void startspan(int32_t clipped) {
+    pairs_ = saturatewords(roundtoint(row_));
+    if (clipped > 0) {
+      int4 weights{};
+      for (int i = 0; i < 3; ++i)
+        weights[i] = int32_t(wrapping(clipped) * pixelstep_[i] + int16_t(pairs_[i]));
+      pairs_ = saturatewords(weights);
+    }
+    for (uint16_t i = 0; i < lanes / 2 - 1; ++i)
+      pairs_ = addsigned(pairs_, pairstep_ & words(pairnumbers() > i));
+  }
+
+  void advance() {
+    for (int i = 0; i < lanes / 2; ++i) pairs_ = addsigned(pairs_, pairstep_);
+  }
+
+  void nextrow(int32_t y) { row_ += y < middlerow_ ? upperstep_ : lowerstep_; }
+
+  template <int Corner>
+  widepixels weight() const {
+    return {repeatinquads<Corner>(pairs_), repeatinquads<Corner + 4>(pairs_)};
+  }
+
+ private:
+  static constexpr int full = INT16_MAX;
+
+  int32_t middlerow_;
+  float determinant_;
+  float4 upperstep_;  // from one row to the next, above the middle corner
+  float4 lowerstep_;
+  float4 row_;
+  int4 pixelstep_;
+  words pairstep_;
+  words pairs_{};  // four words for each pair of pixels
+};
+
+}  // namespace tempera::TEMPERA_WIDTH
