@@ -34,4 +34,21 @@ public class k {
    */
   public native void YA(
       float x0, float y0, float x1, float y1, float x2, float y2, int rgb0, int rgb1, int rgb2);
+
+  /**
+   * Draws a tile of a ground through the camera; nothing where there is none, or when any part of
+   * it is nearer than the near distance.
+   */
+  public native void W(fa ground, int tx, int tz);
+
+  /**
+   * Draws the tiles tx0 to tx1 - 1 by tz0 to tz1 - 1 from above, with x running right and z up.
+   *
+   * @param left of the map, from the clip's top-left pixel, as is {@code top}
+   * @param scale 256 times the pixels to a tile
+   * @param visible [tx - tx0][tz - tz0] is not 0 for a tile to draw; what is missing counts as 0
+   */
+  public native void aa(
+      fa ground, int left, int top, int scale, int tx0, int tz0, int tx1, int tz1,
+      byte[][] visible);
 }

@@ -1,0 +1,134 @@
+#include "ground/splitground.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ground/tilemesh.h"
+#include "util/arithmetic.h"
+#include "util/colour.h"
+
+namespace tempera {
+namespace {
+
+// x + z on the falling diagonal.
+constexpr float fallingsum = 128;
+
+// The same triangle, starting at another corner.
+tiletriangle startingat(tiletriangle triangle, int corner) {
+  std::ranges::rotate(triangle.corners, triangle.corners.begin() + corner);
+  std::ranges::rotate(triangle.textures, triangle.textures.begin() + corner);
+  return triangle;
+}
+
+int32_t between(int32_t from, int32_t to, float fraction) {
+  return int32_t(wrapping(from) + trunctoint(float(to - from) * fraction));
+}
+
+class splitter {
+ public:
+  splitter(const tile& source, diagonal line, const heightgrid& heights, groundpoint at)
+      : mesh(heights, at), falling_(line == diagonal::falling) {
+    mesh.vertices.assign(source.vertices.span().begin(), source.vertices.span().end());
+  }
+
+  // Adds a triangle to the mesh, in pieces that do not cross the diagonal.
+  void add(const tiletriangle& triangle) {
+    std::array<float, 3> sides{};
+    for (int i = 0; i < 3; ++i) sides[i] = sideof(positionof(triangle.corners[i]));
+    if (std::ranges::min(sides) >= 0 || std::ranges::max(sides) <= 0) {
+      mesh.triangles.push_back(triangle);
+    } else if (const auto* online = std::ranges::find(sides, 0.0F); online != sides.end()) {
+      splitintwo(startingat(triangle, int(online - sides.begin())));
+    } else {
+      const auto together = [&](int a, int b) { return (sides[a] < 0) == (sides[b] < 0); };
+      splitinthree(startingat(triangle, together(0, 1) ? 0 : (together(1, 2) ? 1 : 2)));
+    }
+  }
+
+  sideclass classify(const tiletriangle& triangle) const {
+    const auto all = [&](auto holds) {
+      return std::ranges::all_of(triangle.corners,
+                                 [&](const tilecorner& each) { return holds(positionof(each)); });
+    };
+    if (falling_) {
+      // The margins take in the rounding of the cuts.
+      if (all([](tilepoint p) { return p.x + p.z <= 128.001F; })) return sideclass::belowfalling;
+      if (all([](tilepoint p) { return p.x + p.z >= 127.99F; })) return sideclass::abovefalling;
+    } else {
+      if (all([](tilepoint p) { return p.z >= p.x; })) return sideclass::aboverising;
+      if (all([](tilepoint p) { return p.z <= p.x; })) return sideclass::belowrising;
+    }
+    return sideclass::whole;
+  }
+
+  tilemesh mesh;
+
+ private:
+  tilepoint positionof(const tilecorner& corner) const {
+    return mesh.positionof(mesh.vertices[corner.vertex]);
+  }
+
+  // Negative below the diagonal, 0 on it.
+  float sideof(tilepoint p) const { return falling_ ? (p.x + p.z) - fallingsum : p.z - p.x; }
+
+  // The first corner is on the diagonal.
+  void splitintwo(const tiletriangle& triangle) {
+    const auto& [a, b, c] = triangle.corners;
+    const tilecorner cut = splitedge(b, c);
+    addpiece(triangle, 0, {a, b, cut});
+    addpiece(triangle, 1, {cut, c, a});
+  }
+
+  // The last corner is alone on its side.
+  void splitinthree(const tiletriangle& triangle) {
+    const auto& [a, b, c] = triangle.corners;
+    const tilecorner first = splitedge(b, c);
+    const tilecorner second = splitedge(c, a);
+    addpiece(triangle, 0, {a, b, first});
+    addpiece(triangle, 1, {first, c, second});
+    addpiece(triangle, 2, {second, a, first});
+  }
+
+  // Textures cannot be mixed at a cut, so each piece has all three, from `firsttexture` on.
+  void addpiece(const tiletriangle& whole, int firsttexture,
+                const std::array<tilecorner, 3>& corners) {
+    mesh.triangles.push_back(startingat(whole, firsttexture));
+    mesh.triangles.back().corners = corners;
+  }
+
+  // The corner where an edge crosses the diagonal. It stands on the ground, and has alpha 0.
+  tilecorner splitedge(const tilecorner& from, const tilecorner& to) {
+    const tilepoint p = positionof(from);
+    const tilepoint q = positionof(to);
+    const float dx = q.x - p.x;
+    const float dz = q.z - p.z;
+    const float f = falling_ ? ((fallingsum - p.x) - p.z) / (dz + dx) : (p.x - p.z) / (dz - dx);
+    const auto fogdepth = uint16_t(
+        between(int32_t(mesh.vertices[from.vertex].w), int32_t(mesh.vertices[to.vertex].w), f));
+    const auto channel = [f](int a, int b) { return between(a, b, f) & 0xFF; };
+    return {.colour = maprgb(channel, from.colour, to.colour),
+            .mapcolour = 0,
+            .u = from.u + (to.u - from.u) * f,
+            .v = from.v + (to.v - from.v) * f,
+            .vertex = mesh.addvertex(mesh.vertexat({p.x + f * dx, p.z + f * dz}, 0, fogdepth))};
+  }
+
+  bool falling_;
+};
+
+}  // namespace
+
+void splitground(tile& target, diagonal line, const heightgrid& heights, groundpoint at,
+                 memorymanager& pool) {
+  splitter split(target, line, heights, at);
+  if (!target.issplit() && target.visiblecount > 0) {
+    for (const tiletriangle& triangle : target.visibletriangles()) split.add(triangle);
+    if (split.mesh.fits()) {
+      split.mesh.store(pool, target);
+      target.shadow = {};  // like any new mesh, it shows no shadow until one on it changes
+    }
+  }
+  for (tiletriangle& triangle : target.visibletriangles()) triangle.side = split.classify(triangle);
+}
+
+}  // namespace tempera
