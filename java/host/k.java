@@ -51,4 +51,23 @@ public class k {
   public native void aa(
       fa ground, int left, int top, int scale, int tx0, int tz0, int tx1, int tz1,
       byte[][] visible);
+
+  // Models, without drawing them.
+
+  /**
+   * Tells whether a target pixel lies in the screen rectangle of one of the model's faces.
+   *
+   * @param quick the rectangle of the model's bounding box is enough
+   */
+  public native boolean ia(xa model, int x, int y, qa placement, boolean quick);
+
+  /** Writes x, y and z in world space for each vertex of the model's pick list. */
+  public native void U(xa model, int[] picks, qa placement);
+
+  /**
+   * Evens out the light at the vertices that two models have in common, when {@code b} stands at
+   * (x, y, z) from {@code a}. Both need FM_SHARELIGHT; it shows when they are next lit. An object
+   * that is not created raises {@link NullPointerException} here.
+   */
+  public native void s(xa a, xa b, int x, int y, int z, int unused);
 }

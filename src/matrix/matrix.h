@@ -31,6 +31,11 @@ struct matrix {
   vector3 rotate(vector3 p) const { return {dot(row0, p), dot(row1, p), dot(row2, p)}; }
   vector3 transform(vector3 p) const { return rotate(p) + translation; }
 
+  // Without the translation.
+  matrix transposed() const {
+    return {{row0.x, row1.x, row2.x}, {row0.y, row1.y, row2.y}, {row0.z, row1.z, row2.z}};
+  }
+
   // Undoes a rigid transform.
   vector3 inversetransform(vector3 p) const;
 

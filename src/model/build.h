@@ -40,7 +40,7 @@ struct facedescription {
 struct mappingdescription {
   int32_t count = 0;
   optionalspan<uint8_t> types{};
-  std::array<optionalspan<int16_t>, 3> pmn{};
+  std::array<optionalspan<uint16_t>, 3> pmn{};  // signed
   std::array<optionalspan<int32_t>, 3> scales{};
   optionalspan<uint8_t> rotations{};
   optionalspan<uint8_t> directions{};

@@ -16,12 +16,7 @@ constexpr uint32_t aboutx = FM_POSITION_Y | FM_POSITION_Z;
 constexpr uint32_t abouty = FM_POSITION_X | FM_POSITION_Z;
 constexpr uint32_t aboutz = FM_POSITION_X | FM_POSITION_Y;
 
-// Empty when the model has no such array.
-std::span<vector4> present(const allocatedmemory<vector4>& array, int count) {
-  return array.span().first(array.isnull() ? 0 : count);
-}
-
-template <auto turnabout>
+template <void (*turnabout)(const turn&, vector4&)>
 void turnall(std::span<vector4> points, int32_t angle) {
   const turn by(angle);
   for (vector4& p : points) turnabout(by, p);
@@ -95,15 +90,15 @@ void rotatexnormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(aboutx | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatex(mesh, angle);
   turnall<turnaboutx>(mesh.vertices(), angle);
-  turnall<turnaboutx>(present(mesh.normals, mesh.drawnvertexcount), angle);
+  turnall<turnaboutx>(leading(mesh.normals, mesh.drawnvertexcount), angle);
 }
 
 void rotateynormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(abouty | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatey(mesh, angle);
   turnallabouty(mesh.vertices(), angle);
-  turnallabouty(present(mesh.normals, mesh.drawnvertexcount), angle);
-  turnallabouty(present(mesh.facenormals, mesh.facecount), angle);
+  turnallabouty(leading(mesh.normals, mesh.drawnvertexcount), angle);
+  turnallabouty(leading(mesh.facenormals, mesh.facecount), angle);
   mesh.boundsvalid = false;
   droplitcolours(mesh);
 }
@@ -112,20 +107,20 @@ void rotateznormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(aboutz | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatez(mesh, angle);
   turnall<turnaboutz>(mesh.vertices(), angle);
-  turnall<turnaboutz>(present(mesh.normals, mesh.drawnvertexcount), angle);
+  turnall<turnaboutz>(leading(mesh.normals, mesh.drawnvertexcount), angle);
 }
 
 void translate(model& mesh, intvector offset) {
   mesh.requirefunctions(changedaxes(offset, 0));
-  const vector3 by = tovector(offset[0], offset[1], offset[2]);
-  for (vector4& p : mesh.vertices()) p = {p.x + by.x, p.y + by.y, p.z + by.z, p.w};
+  const vector3 by = tovector(offset);
+  for (vector4& p : mesh.vertices()) p.setxyz(p.xyz() + by);
 }
 
 void mirror(model& mesh) {
   mesh.requirefunctions(FM_MIRROR);
-  for (const auto points : {mesh.vertices(), present(mesh.normals, mesh.drawnvertexcount),
-                            present(mesh.sharednormals, mesh.drawnvertexcount),
-                            present(mesh.facenormals, mesh.facecount)}) {
+  for (const auto points : {mesh.vertices(), leading(mesh.normals, mesh.drawnvertexcount),
+                            leading(mesh.sharednormals, mesh.drawnvertexcount),
+                            leading(mesh.facenormals, mesh.facecount)}) {
     for (vector4& p : points) p.z = -p.z;
   }
   std::swap(mesh.faceb, mesh.facec);
@@ -144,7 +139,7 @@ void scale(model& mesh, intvector factors) {
 
 void recolour(model& mesh, uint16_t oldcolour, uint16_t newcolour) {
   mesh.requirefunctions(FM_RECOLOUR);
-  std::ranges::replace(mesh.fhsl.span().first(mesh.facecount), oldcolour, newcolour);
+  std::ranges::replace(leading(mesh.fhsl, mesh.facecount), oldcolour, newcolour);
   droplitcolours(mesh);
 }
 
@@ -152,7 +147,7 @@ void retexture(model& mesh, uint16_t oldtexture, uint16_t newtexture) {
   mesh.requirefunctions(FM_RETEXTURE);
   if (mesh.texids.isnull()) return;
   if (oldtexture <= INT16_MAX) {
-    std::ranges::replace(mesh.texids.span().first(mesh.texturedfacecount), oldtexture, newtexture);
+    std::ranges::replace(leading(mesh.texids, mesh.texturedfacecount), oldtexture, newtexture);
   }
   const auto oldtint = tintof(mesh, oldtexture);
   if (tintof(mesh, newtexture) != oldtint) droplitcolours(mesh);

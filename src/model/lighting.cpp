@@ -36,9 +36,9 @@ uint32_t facecolour(const model& mesh, int face) {
 
 void lightface(model& mesh, int face) {
   const uint32_t rgb = facecolour(mesh, face);
-  const uint32_t alpha = argb(255 - mesh.transparencyof(face), 0, 0, 0);
   const auto lit = [&](const vector4& normal, float contrast) {
-    return alpha | lambert(mesh.context(), normal, rgb, contrast * (1 / float(mesh.contrast)));
+    const float factor = contrast * (1 / float(mesh.contrast));
+    return withalpha(lambert(mesh.context(), normal, rgb, factor), 255 - mesh.transparencyof(face));
   };
   if (mesh.rendertypeof(face) == smoothface) {
     std::ranges::transform(mesh.cornersof(face), mesh.litcolours[face].begin(), [&](int vertex) {
@@ -77,8 +77,8 @@ void computebounds(model& mesh) {
   float hsquared = 0;
   float squared = 0;
   for (const vector4& p : mesh.drawnvertices()) {
-    least = {std::min(least.x, p.x), std::min(least.y, p.y), std::min(least.z, p.z)};
-    most = {std::max(most.x, p.x), std::max(most.y, p.y), std::max(most.z, p.z)};
+    least = minimum(least, p.xyz());
+    most = maximum(most, p.xyz());
     const float horizontal = p.z * p.z + p.x * p.x;
     hsquared = std::max(hsquared, horizontal);
     squared = std::max(squared, p.y * p.y + horizontal);

@@ -154,6 +154,12 @@ struct modelattributes {
   allocatedmemory<tempera::effectparams> effectparams;
 };
 
+// The part of an attribute that is in use; nothing of one that the model does not have.
+template <class T>
+std::span<T> leading(const allocatedmemory<T>& array, int count) {
+  return array.span().first(array.isnull() ? 0 : count);
+}
+
 // A mesh of triangles. An empty one, which only a copy can fill, has no pool.
 struct model : resource, modeltopology, modelattributes {
   static constexpr const char* noun = "model";
@@ -170,8 +176,8 @@ struct model : resource, modeltopology, modelattributes {
   }
 
   // These spans hold until the next allocation or texture lookup.
-  std::span<vector4> vertices() const { return positions.span().first(vertexcount); }
-  std::span<vector4> drawnvertices() const { return positions.span().first(drawnvertexcount); }
+  std::span<vector4> vertices() const { return leading(positions, vertexcount); }
+  std::span<vector4> drawnvertices() const { return leading(positions, drawnvertexcount); }
 
   int transparencyof(int face) const { return transparencies.isnull() ? 0 : transparencies[face]; }
   int rendertypeof(int face) const { return rendertypes.isnull() ? smoothface : rendertypes[face]; }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
 #include "matrix/angles.h"
-#include "matrix/vector.h"
 
 // The turns of a model's points and normals about its axes, for edits and animation alike.
 namespace tempera {
@@ -11,10 +8,10 @@ namespace tempera {
 // The factor that scales nothing.
 inline constexpr int unitscale = 128;
 
-inline void turnaboutx(const turn& by, vector4& p) { by.apply(p.y, p.z); }
-inline void turnabouty(const turn& by, vector4& p) { by.apply(p.z, p.x); }
+inline void turnaboutx(const turn& by, auto& p) { by.apply(p.y, p.z); }
+inline void turnabouty(const turn& by, auto& p) { by.apply(p.z, p.x); }
 
 // The other way round from matrix::rotatez.
-inline void turnaboutz(const turn& by, vector4& p) { by.apply(p.y, p.x); }
+inline void turnaboutz(const turn& by, auto& p) { by.apply(p.y, p.x); }
 
 }  // namespace tempera

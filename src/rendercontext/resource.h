@@ -14,8 +14,9 @@ class resource {
   explicit resource(rendercontext& context, memorymanager* pool = nullptr)
       : context_(&context), pool_(pool) {}
 
+  void requirecontext() const { context_.require(rendercontext::noun); }
   void requirelive() const {
-    context_.require(rendercontext::noun);
+    requirecontext();
     pool_.require(memorypool::noun);
   }
 

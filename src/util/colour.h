@@ -18,6 +18,10 @@ constexpr uint32_t argb(int alpha, int red, int green, int blue) {
   return uint32_t(alpha << 24 | red << 16 | green << 8 | blue);
 }
 
+constexpr uint32_t withalpha(uint32_t colour, int alpha) {
+  return uint32_t(alpha) << 24 | (colour & rgbmask);
+}
+
 // The colour, with alpha 0, whose red, green and blue are `channel` of those of the arguments.
 template <class Channel, class... Colours>
 constexpr uint32_t maprgb(Channel channel, Colours... colours) {
