@@ -81,6 +81,54 @@ public class w {
   /** Writes the clip's left, top, right and bottom into {@code out[0..3]}. */
   public native void MA(int[] out);
 
+  // 2D drawing, in target pixels and cut to the clip. Mode 0 replaces the pixel, mode 1 blends by
+  // the colour's alpha and mode 2 adds; any other raises IllegalArgumentException.
+
+  /** Fills the clip with a colour. */
+  public native void t(int colour);
+
+  /** Fills a rectangle. */
+  public native void P(int x, int y, int width, int height, int colour, int mode);
+
+  /** Draws a horizontal line from (x, y) to the right. */
+  public native void ma(int x, int y, int length, int colour, int mode);
+
+  /** Draws a vertical line from (x, y) down. */
+  public native void IA(int x, int y, int length, int colour, int mode);
+
+  /** Draws a line with both its ends. */
+  public native void A(int x1, int y1, int x2, int y2, int colour, int mode);
+
+  /** Draws the part of a line that is inside a mask placed at (maskX, maskY). */
+  public native void NA(
+      int x1, int y1, int x2, int y2, int colour, int mode, va mask, int maskX, int maskY);
+
+  /** Fills a circle. A radius above 2^20 draws nothing. */
+  public native void ZA(int x, int y, int radius, int colour, int mode);
+
+  /** Replaces the pixels inside a mask placed at (x, y). */
+  public native void ra(int colour, va mask, int x, int y);
+
+  /**
+   * Stretches an image of two colours over a rectangle.
+   *
+   * @param mask rows of {@code maskWidth} bytes, at least one; each byte chooses a colour
+   */
+  public native void K(
+      int x, int y, int width, int height, int colourZero, int colourNonZero,
+      byte[] mask, int maskWidth, int mode);
+
+  /** Returns the rows of a rectangle, which must lie inside the target. The clip is ignored. */
+  public native int[] sa(int x, int y, int width, int height);
+
+  /**
+   * Overwrites a rectangle, which must lie inside the target. The clip is ignored.
+   *
+   * @param offset where in {@code image} the first row starts
+   * @param scanline elements from the start of one row to that of the next
+   */
+  public native void f(int x, int y, int width, int height, int[] image, int offset, int scanline);
+
   // Camera and projection. In camera space x runs right, y down and z away.
 
   /** Sets the matrix from world to camera space. Later changes to it move the camera. */

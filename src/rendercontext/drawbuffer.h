@@ -4,18 +4,10 @@
 #include <cstdint>
 
 #include "canvas/rendertarget.h"
+#include "rendercontext/drawregion.h"
 #include "util/observer.h"
 
 namespace tempera {
-
-// A rectangle of pixels in memory; all zero when there is nothing to draw into. It holds only
-// until the next allocation from a pool or call into Java.
-struct drawregion {
-  uint32_t* start;  // the top-left pixel
-  int width;
-  int height;
-  ptrdiff_t pitch;  // pixels from one row to the next
-};
 
 // The clip of whichever render context last bound a target or changed its clip: where triangles go.
 class clipwindow {

@@ -50,6 +50,7 @@ abstract class Stage {
     context.QA(pool);
     canvas.FA(context, this, WIDTH, HEIGHT);
     context.e(canvas);
+    context.t(0);
     camera.pa();
     context.SA(camera);
     context.OA();
@@ -62,6 +63,29 @@ abstract class Stage {
     camera.p();
     canvas.p();
     pool.p();
+  }
+
+  /** The rows of the bound target, which must be as large as the canvas. */
+  int[] pixels() {
+    return context.sa(0, 0, WIDTH, HEIGHT);
+  }
+
+  /** Asserts the top left of the target, with a digit for each pixel and a dot for 0. */
+  void assertPicture(String... rows) {
+    StringBuilder drawn = new StringBuilder();
+    for (int y = 0; y < rows.length; y++) {
+      drawn.append('\n');
+      for (int pixel : context.sa(0, y, rows[y].length(), 1)) {
+        drawn.append(pixel == 0 ? "." : Integer.toHexString(pixel));
+      }
+    }
+    assertEquals("\n" + String.join("\n", rows), drawn.toString());
+  }
+
+  va mask(int[] rowStarts, int[] rowLengths) {
+    va mask = new va();
+    mask.BA(context, pool, 0, 0, rowStarts, rowLengths);
+    return mask;
   }
 
   static qa identity() {

@@ -23,11 +23,18 @@ inline namespace TEMPERA_WIDTH {
 using raw = TEMPERA_VECTOR;
 using pixels = uint32_t __attribute__((vector_size(sizeof(raw))));
 using words = uint16_t __attribute__((vector_size(sizeof(raw))));
+using bytes = uint8_t __attribute__((vector_size(sizeof(raw))));
 
 // Pixels in one vector.
 inline constexpr int lanes = sizeof(pixels) / sizeof(uint32_t);
 
 inline pixels broadcast(uint32_t value) { return pixels{} + value; }
+
+inline pixels lanenumbers() {
+  pixels v{};
+  for (int lane = 0; lane < lanes; ++lane) v[lane] = lane;
+  return v;
+}
 
 inline pixels load(const uint32_t* source) {
   pixels v;
@@ -45,6 +52,13 @@ inline words mulhigh(words a, words b) {
 // min(a + b, 255) in each byte.
 inline pixels addsaturated(pixels a, pixels b) {
   return pixels(TEMPERA_INTRINSIC(adds_epu8)(raw(a), raw(b)));
+}
+
+// The high word of each pixel in both of its words.
+inline words spreadhighwords(words v) {
+  constexpr int order = _MM_SHUFFLE(3, 3, 1, 1);
+  const raw low = TEMPERA_INTRINSIC(shufflelo_epi16)(raw(v), order);
+  return words(TEMPERA_INTRINSIC(shufflehi_epi16)(low, order));
 }
 
 }  // namespace TEMPERA_WIDTH

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rendercontext/blitkernels.h"
+#include "rendercontext/drawregion.h"
+#include "util/simd/width.h"
+
+namespace tempera {
+
+// Blend modes.
+inline constexpr int32_t BM_REPLACE = 0;
+inline constexpr int32_t BM_TRANSPARENT = 1;
+inline constexpr int32_t BM_ADDITIVE = 2;
+
+inline const blitkernels& activeblits() { return simd::select(sse2::blits, avx2::blits); }
+
+// Each weight must lie in 0..256.
+constexpr channelweights weights(int alpha, int red, int green, int blue) {
+  return {uint32_t(red << 16 | blue), uint32_t(alpha << 16 | green)};
+}
+
+constexpr channelweights weights(int alpha, int rgb) { return weights(alpha, rgb, rgb, rgb); }
+
+// Where along one axis of a source the first pixel samples, and the step to the next pixel.
+struct scaledaxis {
+  static constexpr int64_t one = 1 << rowfractionbits;
+
+  scaledaxis after(int64_t pixels) const { return {start + pixels * step, step}; }
+
+  int64_t start;
+  int64_t step;
+};
+
+// How many pixels are read before any of them is written. That shows only when an image is drawn
+// into itself.
+enum class pixelorder {
+  any,
+  singles,
+  pairs,  // that start at a multiple of 8 bytes, and singles at the ends of a row
+};
+
+// A source of texels and a way to combine them with pixels. Its draws take regions that are not
+// empty, and trust that every texel they name is there.
+struct brush {
+  void draw(const drawregion& region, int64_t column, int64_t row) const {
+    run(region, {.first = ptrdiff_t(row * pitch + column), .pitch = pitch});
+  }
+
+  void drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) const;
+
+  // Pixels go down a column of texels, and rows go from that column to the left.
+  void drawturned(const drawregion& region, int64_t column, int64_t row) const;
+
+  // A region of one row.
+  void drawalong(const drawregion& region, texelpoint start, texelpoint step) const;
+
+  blitter kernel;
+  paint with;
+  ptrdiff_t pitch;  // texels from one row to the next
+  pixelorder order = pixelorder::any;
+
+ private:
+  void run(const drawregion& region, const sampling& where) const {
+    if (order != pixelorder::any) return runinorder(region, where);
+    (where.columns == nullptr ? kernel.straight : kernel.mapped)(with, region, where);
+  }
+  void runinorder(const drawregion& region, const sampling& where) const;
+
+  template <class Map>
+  void runmapped(const drawregion& region, sampling where, Map map) const;
+};
+
+}  // namespace tempera

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "canvas/rendertarget.h"
+#include "rendercontext/drawregion.h"
+#include "rendercontext/rendercontext.h"
+
+// The geometry of 2D drawing. It has 64 bits, so that no sum of a caller's values overflows.
+namespace tempera {
+
+// Columns or rows; `end` is excluded, and may lie before `begin`.
+struct interval {
+  static interval from(int64_t begin, int64_t size) { return {begin, begin + size}; }
+
+  int64_t size() const { return end - begin; }
+  bool empty() const { return end <= begin; }
+  bool contains(int64_t position) const { return begin <= position && position < end; }
+  friend interval operator&(interval a, interval b) {
+    return {std::max(a.begin, b.begin), std::min(a.end, b.end)};
+  }
+
+  int64_t begin = 0;
+  int64_t end = 0;
+};
+
+struct box {
+  bool empty() const { return columns.empty() || rows.empty(); }
+  friend box operator&(const box& a, const box& b) {
+    return {a.columns & b.columns, a.rows & b.rows};
+  }
+
+  interval columns;
+  interval rows;
+};
+
+// As a caller gives it: any values.
+struct rectangle {
+  box edges() const { return {interval::from(x, width), interval::from(y, height)}; }
+
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+};
+
+// The target and clip of a render context; without a target the clip is empty. It holds only until
+// the next allocation from a pool or call into Java.
+struct surface {
+  explicit surface(const rendercontext& context) {
+    const rendertarget* target = context.target();
+    if (target == nullptr) return;
+    const cliprect& edges = context.clip();
+    pixels = target->pixels();
+    pitch = target->width();
+    clip = {{edges.left, edges.right}, {edges.top, edges.bottom}};
+  }
+
+  // The pixels of a box that is inside the clip and not empty.
+  drawregion region(const box& visible) const {
+    assert(!visible.empty() && clip.columns.contains(visible.columns.end - 1) &&
+           clip.rows.contains(visible.rows.end - 1));
+    return {pixels + ptrdiff_t(visible.rows.begin * pitch + visible.columns.begin),
+            int(visible.columns.size()), int(visible.rows.size()), pitch};
+  }
+
+  uint32_t* pixels = nullptr;
+  ptrdiff_t pitch = 0;
+  box clip;
+};
+
+}  // namespace tempera

@@ -1,0 +1,44 @@
+#include "rendercontext/transfer.h"
+
+#include <algorithm>
+
+#include "runtime/checks.h"
+
+namespace tempera {
+
+void requirerows(size_t length, int32_t offset, int32_t scanline, int32_t width, int32_t height) {
+  requiresize("width", width);
+  requiresize("height", height);
+  if (width == 0 || height == 0) return;
+  const int64_t lastrow = offset + int64_t(height - 1) * scanline;
+  requiresize("offset", offset);
+  requirerange("offset of the last row", lastrow, 0, INT32_MAX);
+  const int64_t needed = std::max<int64_t>(offset, lastrow) + width;
+  if (uint64_t(needed) > length) refuselength("image", length, needed);
+}
+
+drawregion requireregion(const rendertarget& image, const rectangle& area) {
+  requirerange("width", area.width, 0, image.width());
+  requirerange("height", area.height, 0, image.height());
+  requirerange("x", area.x, 0, image.width() - area.width);
+  requirerange("y", area.y, 0, image.height() - area.height);
+  if (area.edges().empty()) return {};
+  const ptrdiff_t pitch = image.width();
+  return {image.pixels() + area.y * pitch + area.x, area.width, area.height, pitch};
+}
+
+drawregion requireregion(const rendercontext& context, const rectangle& area) {
+  if (context.target() == nullptr) throw IllegalStateException({"no target is bound"});
+  return requireregion(*context.target(), area);
+}
+
+void copypixels(const drawregion& target, sourcerows<uint32_t> source) {
+  transfer(target.start, target.pitch, target.width, target.height, source,
+           [](uint32_t& to, uint32_t from) { to = from; });
+}
+
+void writepixels(const drawregion& target, const arrayrows<uint32_t>& image) {
+  copypixels(target, requirerows(image, target.width, target.height));
+}
+
+}  // namespace tempera
