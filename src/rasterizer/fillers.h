@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rasterizer/trianglesetup.h"
-#include "rendercontext/drawbuffer.h"
+#include "rendercontext/drawregion.h"
 #include "util/simd/width.h"
 
 namespace tempera {
