@@ -36,7 +36,8 @@ class clipwindow {
   int height_ = 0;
 };
 
-inline clipwindow drawbuffer;
+// Not inline: AVX2 kernels include this file, and must not initialise anything at load time.
+extern clipwindow drawbuffer;
 
 // Triangles handed to the rasterizer, and models not culled, since Java last asked.
 inline uint32_t trianglecount = 0;

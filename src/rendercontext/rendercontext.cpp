@@ -31,6 +31,8 @@ uint32_t clampcolourbytes(uint32_t colour) {
 
 }  // namespace
 
+clipwindow drawbuffer;
+
 rendercontext::rendercontext(std::unique_ptr<contexthost> host, bool withtextures)
     : host_(std::move(host)) {
   buildtables();
