@@ -19,6 +19,21 @@ void canvas::rebind(JNIEnv* env, jobject component, int32_t width, int32_t heigh
   java_canvas_ = std::move(replacement);
 }
 
+void canvas::flip(JNIEnv* env) const {
+  if (!show(env, {0, 0, target_->width(), target_->height()})) {
+    throw IllegalStateException({"flip failed"});
+  }
+}
+
+void canvas::flippartial(JNIEnv* env, const rectangle& part) const {
+  if (!show(env, part)) throw IllegalStateException({"backbuffer partial flip failed"});
+}
+
+bool canvas::show(JNIEnv* env, const rectangle& part) const {
+  const picture buffer{pixels_.data(), target_->width(), target_->height()};
+  return present(env, java_canvas_.lock(env).get(), buffer, part);
+}
+
 void canvas::setsize(int32_t width, int32_t height) {
   requiresize("width", width);
   requiresize("height", height);

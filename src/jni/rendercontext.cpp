@@ -6,6 +6,7 @@
 
 #include "canvas/canvas.h"
 #include "jni/javahost.h"
+#include "platform/fault.h"
 #include "rendercontext/drawbuffer.h"
 #include "rendercontext/memorypool.h"
 #include "runtime/binding.h"
@@ -36,6 +37,7 @@ textureinfo describe(jint tint, jint brighten, jboolean opaque, jboolean texelal
 
 JNIEXPORT void JNICALL Java_w_W(JNIEnv* env, jobject self, jobject lockobject, jint, jint) {
   guarded(env, [&] {
+    installtranslator();
     setnativeid<rendercontext>(env, self, std::make_unique<javahost>(env, self),
                                lockobject != nullptr);
   });

@@ -1,0 +1,10 @@
+import org.junit.jupiter.api.Test;
+
+/** Flips on a display of 16 bits. */
+class ShallowWindowTest extends WindowStage {
+  @Test
+  void theBlitFails() {
+    assertBadState("flip failed", canvas::ya);
+    assertBadState("backbuffer partial flip failed", () -> canvas.TA(1, 2, 3, 4));
+  }
+}

@@ -1,0 +1,35 @@
+#include "../native/support/faults.h"
+#include "FaultTest.h"
+#include "platform/fault.h"
+#include "runtime/guard.h"
+#include "runtime/javaarray.h"
+
+using namespace tempera;
+
+JNIEXPORT void JNICALL Java_FaultTest_installTranslator(JNIEnv*, jclass) { installtranslator(); }
+
+JNIEXPORT jint JNICALL Java_FaultTest_fault(JNIEnv* env, jclass, jint kind, jintArray marked) {
+  return guarded(env, [&] {
+    criticalarray<int32_t> array(env, marked);
+    array.span()[0] = 1;
+    if (kind == FaultTest_DIVIDE) faults::divide();
+    if (kind == FaultTest_READ) faults::read();
+    if (kind == FaultTest_WRITE) faults::write();
+    if (kind == FaultTest_EXECUTE) faults::execute();
+    if (kind == FaultTest_ILLEGAL) faults::illegal();
+    return kind;
+  });
+}
+
+JNIEXPORT void JNICALL Java_FaultTest_runUnderGuard(JNIEnv* env, jclass, jobject task,
+                                                    jboolean ascallback) {
+  guarded(env, [&] {
+    jmethodID run = env->GetMethodID(env->GetObjectClass(task), "run", "()V");
+    const auto invoke = [&](JNIEnv*) { env->CallVoidMethod(task, run); };
+    if (ascallback == JNI_TRUE) {
+      javacall::running()->callback(invoke);
+    } else {
+      invoke(env);
+    }
+  });
+}
