@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "support/groundstage.h"
+#include "util/colour.h"
+
+namespace tempera {
+namespace {
+
+struct GroundLights : testing::Test, groundstage {
+  // 100 above the origin of the middle tile, reaching 200: tiles -1 to 2 along both axes.
+  void add(int32_t id, int32_t cover = 1, uint32_t colour = 0xFFFFFF) {
+    const ints covers(16, cover);
+    terrain->addlight({id, {128, -100, 128}, 264, colour, covers});
+  }
+
+  void setintensities(const std::vector<float>& values) { terrain->setlightintensities(values); }
+
+  ints idson(const tile& lit) {
+    ints ids;
+    for (const tilelight& share : lit.lights.span()) ids.push_back(share.light->id);
+    return ids;
+  }
+};
+
+using TileSplit = GroundLights;
+
+// Each visible triangle as the x and z of its corners within the middle tile, then its side.
+std::vector<ints> outline(const tile& split) {
+  std::vector<ints> triangles;
+  for (const tiletriangle& triangle : split.visibletriangles()) {
+    ints& numbers = triangles.emplace_back();
+    for (const tilecorner& corner : triangle.corners) {
+      const vector4& vertex = split.vertices[corner.vertex];
+      numbers.insert(numbers.end(), {int32_t(vertex.x) - 128, int32_t(vertex.z) - 128});
+    }
+    numbers.push_back(int32_t(triangle.side));
+  }
+  return triangles;
+}
+
+TEST_F(GroundLights, WeighCornersByDistanceAndSlopeEvenAfterTheRelease) {
+  const tile& lit = build();
+  add(1);
+  terrain->releaselighting();
+  add(2);
+
+  // At 128 aside: 2 x 100 / 162.43 x (1 - 26384 / 40000) x 256. The far corner is out of reach.
+  ASSERT_EQ(idson(lit), (ints{1, 2}));
+  for (const tilelight& share : lit.lights.span()) {
+    EXPECT_EQ(share.weights, (std::array<int16_t, 4>{256, 107, 0, 107}));
+  }
+}
+
+TEST_F(GroundLights, ReadTheCoverInRowsThatStartOffTheGround) {
+  for (const groundpoint at : {groundpoint{1, 0}, {0, 1}, {2, 2}}) build({}, at);
+  ints cover(16);
+  cover[1 * 4 + 2] = cover[3 * 4 + 3] = 1;
+  terrain->addlight({1, {128, -100, 128}, 264, 0, cover});
+  EXPECT_FALSE(terrain->findtile({1, 0})->lights.empty());
+  EXPECT_TRUE(terrain->findtile({0, 1})->lights.empty());
+  EXPECT_TRUE(terrain->findtile({2, 2})->lights.empty());  // covered, but every weight is 0
+}
+
+TEST_F(GroundLights, FourToATileAndRemovedNewestFirst) {
+  const tile& lit = build();
+  for (const int32_t id : {1, 2, 1, 3, 4}) add(id);
+  EXPECT_EQ(idson(lit), (ints{1, 2, 1, 3}));
+  terrain->removelight(1);
+  terrain->removelight(77);
+  EXPECT_EQ(idson(lit), (ints{1, 2, 3}));
+  setintensities({1.5, 0.5, NAN, 1});
+  EXPECT_EQ(lit.lights.span()[0].light->intensity, 256);
+  EXPECT_EQ(lit.lights.span()[1].light->intensity, 128);
+  EXPECT_EQ(lit.lights.span()[2].light->intensity, 0);
+  EXPECT_THROW(setintensities({1, 1, 1}), IllegalArgumentException);
+}
+
+TEST_F(GroundLights, SlotsRunOutAndKeepTheirIntensity) {
+  for (int id = 0; id < 255; ++id) add(id);
+  const tile& lit = build();
+  terrain->addlight({1000, {128, -100, 128}, 264, 0, {}});  // the cover is not even read
+  setintensities(std::vector<float>(255, 0.25));
+  terrain->removelight(9);
+  add(1001);
+  ASSERT_EQ(idson(lit), ints{1001});
+  EXPECT_EQ(lit.lights.span()[0].light->intensity, 64);
+}
+
+TEST_F(GroundLights, AddToTheUnlitColourOnTheCoveredSide) {
+  const tilearrays below{.x = {0, 128, 64}, .z = {0, 0, 32}, .colour = {60}};
+  const int unlit = blueof(build(below).triangles[0].corners[0].colour);
+  add(1, 2, 0xFF8000);
+  add(2, 4, 0x0000FF);
+  add(3, 1, 0x400000);
+  setintensities({1, 1, 0.5});
+  draw();
+
+  // Inside, the weight is a quarter of the way from (256 + 107) / 2 to 107 / 2.
+  const int weights[] = {256, 107, 149};
+  for (int i = 0; i < 3; ++i) {
+    const int red = unlit + (unlit * weights[i] * 255 >> 16) + (unlit * (weights[i] / 2) * 64 >> 16);
+    const int green = unlit + (unlit * weights[i] * 128 >> 16);
+    EXPECT_EQ(painter.setup.corners[i].colour, argb(0, red, green, unlit)) << i;
+  }
+}
+
+TEST_F(TileSplit, CutsWhatCrossesTheDiagonal) {
+  const struct {
+    int32_t cover;
+    ints x, z;
+    std::vector<ints> pieces;
+  } cases[] = {
+      {2, {0, 128, 128}, {0, 0, 128}, {{0, 0, 128, 0, 128, 128, 2}}},
+      {5, {0, 128, 128}, {0, 0, 128}, {{128, 0, 128, 128, 64, 64, 5}, {64, 64, 0, 0, 128, 0, 3}}},
+      {4, {0, 128, 0}, {0, 0, 128}, {{0, 0, 128, 0, 64, 64, 2}, {64, 64, 0, 128, 0, 0, 4}}},
+  };
+  for (const auto& each : cases) {
+    const tile& split = build({.x = each.x, .z = each.z});
+    add(1, each.cover);
+    EXPECT_EQ(outline(split), each.pieces) << each.cover;
+  }
+
+  // Whichever corner is alone on its side, the pieces are the same.
+  for (int first = 0; first < 3; ++first) {
+    tilearrays arrays{.x = {32, 96, 0}, .z = {0, 0, 32}, .texture = {1, 2, 3}};
+    for (ints* values : {&arrays.x, &arrays.z, &arrays.texture}) {
+      std::ranges::rotate(*values, values->begin() + first);
+    }
+    const tile& split = build(arrays);
+    add(1, 2);
+    EXPECT_EQ(outline(split), (std::vector<ints>{{32, 0, 96, 0, 24, 24, 2},
+                                                 {24, 24, 0, 32, 16, 16, 4},
+                                                 {16, 16, 32, 0, 24, 24, 2}}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(split.triangles[i].textures[0].id, i + 1);
+  }
+}
+
+TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheGround) {
+  create(0, [](int x, int) { return 10 * x; });
+  const tile& split = build({.y = {-40},
+                             .fogdepth = {10, 0, 31},
+                             .colour = {20, 0, 120},
+                             .texture = {1},
+                             .fogdepthrange = 255});
+  const auto [from, unused, to] = split.triangles[0].corners;
+  build({.colour = {-1}}, {0, 0});
+  add(1, 3);
+
+  ASSERT_EQ(split.vertices.count(), 5);
+  EXPECT_EQ(split.vertices[0].w, 10);
+  EXPECT_EQ(split.vertices[4].xyz(), (vector3{192, 15, 192}));
+  const tilecorner cut = split.triangles[0].corners[2];  // from the third corner to the first
+  const int grey = blueof(to.colour) - (blueof(to.colour) - blueof(from.colour)) / 2;
+  EXPECT_EQ(cut.colour, argb(0, grey, grey, grey));
+  EXPECT_EQ(cut.u, 8128);
+  EXPECT_EQ(cut.v, 8128);
+  EXPECT_EQ(split.vertices[4].w, 5);  // the last corners given on the diagonal have 10 and 0
+  EXPECT_FALSE(terrain->findtile({0, 0})->issplit());
+}
+
+TEST_F(TileSplit, HappensOnceAndOnlyForAFirstLight) {
+  const tile& split = build();
+  add(1);
+  add(2, 3);
+  EXPECT_FALSE(split.issplit());
+  terrain->removelight(1);
+  terrain->removelight(2);
+  add(3, 2);
+  terrain->removelight(3);
+  add(4, 3);  // sides are renewed, but nothing is cut again
+  EXPECT_EQ(outline(split),
+            (std::vector<ints>{{0, 0, 128, 0, 128, 128, 1}, {0, 0, 128, 128, 0, 128, 1}}));
+}
+
+TEST_F(TileSplit, LeavesATileThatWouldGetTooManyVertices) {
+  tilearrays slivers{.x = {}, .z = {}};
+  for (int i = 1; i <= 60; ++i) {
+    slivers.x.insert(slivers.x.end(), {0, 128, 127});
+    slivers.z.insert(slivers.z.end(), {2 * i, 2 * i, 2 * i + 1});
+  }
+  const tile& whole = build(slivers);
+  add(1, 2);
+  EXPECT_FALSE(whole.issplit());
+  EXPECT_EQ(whole.vertices.count(), 184);
+  EXPECT_EQ(idson(whole), ints{1});
+}
+
+}  // namespace
+}  // namespace tempera
