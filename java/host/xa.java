@@ -181,6 +181,19 @@ public class xa {
   /** Sets the contrast for the next lighting. */
   public native void A(int contrast);
 
+  /**
+   * Fits the model, which stands at (x, y, z), to a ground (FM_POSITION_Y; mode 3 needs all three).
+   * Does nothing for a null ground, or where the model reaches off it or into its last tiles.
+   *
+   * @param mode 1 moves each vertex by the ground under it, and 2 less so the higher it is; 3 tilts
+   *     the model; 4 hangs it from {@code upper}; 5 stretches it from the ground to {@code upper}
+   * @param packed for mode 2 the 65536ths of the model's height from which nothing moves; for mode
+   *     3, from the lowest byte, the base's size along x and z in fours and the greatest tilt about
+   *     x and z in 64 steps, or 0 for any
+   * @param upper a ground of the same size, or null
+   */
+  public native void da(int mode, int packed, fa ground, fa upper, int x, int y, int z);
+
   // Queries. The bounds are those of the drawn vertices, in 16 bits.
 
   /** Returns the ambient value. */

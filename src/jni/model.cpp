@@ -5,11 +5,13 @@
 #include <span>
 #include <tuple>
 
+#include "ground/ground.h"
 #include "jni/shadowmask.h"
 #include "model/animation.h"
 #include "model/build.h"
 #include "model/copy.h"
 #include "model/edits.h"
+#include "model/fitting.h"
 #include "model/lighting.h"
 #include "model/queries.h"
 #include "model/shadow.h"
@@ -281,5 +283,20 @@ JNIEXPORT jobject JNICALL Java_xa_EA(JNIEnv* env, jobject self, jobject offered)
   return guarded(env, [&] {
     model& mesh = modelof(env, self);
     return castshadow(env, offered, [&](shadowslot& slot) { getshadow(mesh, slot); });
+  });
+}
+
+JNIEXPORT void JNICALL Java_xa_da(JNIEnv* env, jobject self, jint mode, jint packed, jobject first,
+                                  jobject second, jint x, jint y, jint z) {
+  if (first == nullptr) return;
+  guarded(env, [&] {
+    model& mesh = modelof(env, self);
+    const ground& under = getnativeid<ground>(env, first);
+    const ground* above = optionalnativeid<ground>(env, second);
+    conformtoground(mesh, {fitmode(mode),
+                           packed,
+                           under.heights(),
+                           above == nullptr ? nullptr : &above->heights(),
+                           {x, y, z}});
   });
 }

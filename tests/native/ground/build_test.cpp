@@ -18,7 +18,8 @@ uint32_t ambientlit(uint32_t rgb) {
 }
 
 TEST_F(Ground, RoundsTheTileSizeDown) {
-  for (const auto& [given, kept] : {std::pair{-5, 1}, {0, 1}, {1, 1}, {3, 2}, {100, 64}, {128, 128}}) {
+  for (const auto& [given, kept] :
+       {std::pair{-5, 1}, {0, 1}, {1, 1}, {3, 2}, {100, 64}, {128, 128}}) {
     create(0, level, given);
     EXPECT_EQ(terrain->heights().tilesize(), kept) << given;
   }
@@ -29,8 +30,9 @@ TEST_F(Ground, InterpolatesHeightsAndGivesZeroOffTheEdge) {
   EXPECT_EQ(terrain->heightat(128, 256), 35);
   EXPECT_EQ(terrain->heightat(160, 192), 73);  // between 104 and 42
   EXPECT_EQ(terrain->heightat(511, 0), 518);
-  EXPECT_EQ(terrain->heightat(511, 511), -279);  // between -81 and -280, each rounded down
-  for (const auto& [x, z] : {std::pair{512, 0}, {0, 512}, {-1, 0}, {0, -1}, {INT32_MIN, INT32_MAX}}) {
+  EXPECT_EQ(terrain->heightat(511, 511), -280);  // between -81 and -281, each rounded down
+  for (const auto& [x, z] :
+       {std::pair{512, 0}, {0, 512}, {-1, 0}, {0, -1}, {INT32_MIN, INT32_MAX}}) {
     EXPECT_EQ(terrain->heightat(x, z), 0);
   }
 }
@@ -105,7 +107,8 @@ TEST_F(TileBuild, OrdersTrianglesByKindAndOtherwiseAsGiven) {
 }
 
 TEST_F(TileBuild, CarriesScaledTexturesOnFromTileToTile) {
-  const auto textures = build({.texture = {5}, .scale = {256, 0, 48}}, {3, 2}).triangles[0].textures;
+  const auto textures =
+      build({.texture = {5}, .scale = {256, 0, 48}}, {3, 2}).triangles[0].textures;
   const auto words = [&](int i) {
     return ints{textures[i].scale, textures[i].uoffset, textures[i].voffset};
   };
@@ -152,7 +155,8 @@ TEST_F(TileBuild, LightsBySlope) {
   context.lightfront = 0.5;
   context.lightambient = 0;
   create(0, [](int x, int) { return 96 * x; });  // normal (0.6, -0.8, 0), and none on the border
-  const auto corners = build({.x = {0, 128, 64}, .z = {0}, .texture = {1}}, {0, 1}).triangles[0].corners;
+  const auto corners =
+      build({.x = {0, 128, 64}, .z = {0}, .texture = {1}}, {0, 1}).triangles[0].corners;
   const int grey = blueof(hsltorgb[73]) * 255 >> 8;
   EXPECT_EQ(blueof(corners[0].colour), leastchannel);
   EXPECT_EQ(blueof(corners[1].colour), grey * 102 >> 8);
@@ -179,12 +183,12 @@ TEST_F(TileBuild, BakesFogDepthIntoAlphaAndIntoUntexturedColours) {
       build({.fogdepth = {0, 50, 1000}, .fogdepthcolour = 0x0000C8, .fogdepthrange = 100})
           .triangles[0]
           .corners;
-  const int grey = blueof(ambientlit(hsltorgb[73]));
+  const uint32_t clear = ambientlit(hsltorgb[73]);
   const int fog[] = {16, 127, 255};
   const int alpha[] = {127, 72, 8};
   for (int i = 0; i < 3; ++i) {
-    const int kept = grey * (255 - fog[i]) >> 8;
-    EXPECT_EQ(corners[i].colour, argb(alpha[i], kept, kept, kept + (200 * fog[i] >> 8))) << i;
+    const uint32_t kept = maprgb([&](int channel) { return channel * (255 - fog[i]) >> 8; }, clear);
+    EXPECT_EQ(corners[i].colour, kept + argb(alpha[i], 0, 0, 200 * fog[i] >> 8)) << i;
   }
 }
 

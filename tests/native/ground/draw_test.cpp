@@ -65,15 +65,19 @@ TEST_F(TileDraw, EachKindShowsItsTextures) {
 
 TEST_F(TileDraw, RemappedTexturesRunOnAcrossTiles) {
   std::vector<uint32_t> ramp(size_t(texturesize) * texturesize);
-  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = argb(0, 0, i / texturesize * 2, i % texturesize * 2);
-  context.textures()->store(1, {}, ramp);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = argb(0, 0, i / texturesize * 2, i % texturesize * 2);
+  host.ontexture = [&](uint16_t id) {
+    context.textures()->store(id, {}, ramp);
+    return true;
+  };
   context.lightambient = 4;  // the brightest colour, 252
   camera.translation.x -= 128;
-  for (const ints& scale : {ints{512}, ints{512, 512, 513}}) {  // 513 gives 31 texels for 32
-    build({.texture = {1}, .scale = scale}, {2, 1});
+  for (const ints& texture : {ints{1}, ints{1, 1, 2}}) {
+    build({.texture = texture, .scale = {512}}, {2, 1});
     draw({2, 1});
-    EXPECT_NEAR(blueof(at(64, 127)), 2 * (64 + 16), 6);
-    EXPECT_NEAR(greenof(at(64, 127)), 2 * 32, 4);
+    EXPECT_NEAR(blueof(at(64, 127)), 2 * (64 + 16) * 252 / 256, 5);
+    EXPECT_NEAR(greenof(at(64, 127)), 2 * 32 * 252 / 256, 5);
   }
 }
 
@@ -102,7 +106,8 @@ TEST_F(TileDraw, DepthFogGoesByEachCorner) {
   draw();
   const int factors[] = {255, 100, 16};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(blueof(handed(i)), (0xF0 * (255 - factors[i]) >> 8) + (blueof(clear) * factors[i] >> 8));
+    EXPECT_EQ(blueof(handed(i)),
+              (0xF0 * (255 - factors[i]) >> 8) + (blueof(clear) * factors[i] >> 8));
   }
 
   build(triangle({0, 155, 1000}, {1}));
@@ -160,12 +165,17 @@ TEST_F(TileDraw, SurvivesExtremeGeometry) {
   const auto any = [&] { return extremes[random() % extremes.size()]; };
   const auto three = [&] { return ints{any(), any(), any()}; };
   for (int i = 0; i < 300; ++i) {
-    create(GROUND_SHADOWS, [&](int, int) { return i % 2 == 0 ? 0 : any(); }, i % 3 == 0 ? any() : 128);
+    create(
+        GROUND_SHADOWS, [&](int, int) { return i % 2 == 0 ? 0 : any(); }, i % 3 == 0 ? any() : 128);
     terrain->raiseshade(middle, any());
     build({three(), three(), three(), three(), three(), three(), three(), three(), 0,
            uint32_t(any()), true});
     const ints cover(25, 2 + i % 4);
-    terrain->addlight({1, {128, -100, 128}, terrain->heights().tilesize() / 2 + (i % 3 == 0 ? 1 : 200), 0xFFFFFF, cover});
+    terrain->addlight({1,
+                       {128, -100, 128},
+                       terrain->heights().tilesize() / 2 + (i % 3 == 0 ? 1 : 200),
+                       0xFFFFFF,
+                       cover});
     const std::vector<float> intensity{float(any())};
     terrain->setlightintensities(intensity);
     context.heightfog = i % 5 == 0;

@@ -88,7 +88,7 @@ TEST_F(GroundLights, SlotsRunOutAndKeepTheirIntensity) {
 
 TEST_F(GroundLights, AddToTheUnlitColourOnTheCoveredSide) {
   const tilearrays below{.x = {0, 128, 64}, .z = {0, 0, 32}, .colour = {60}};
-  const int unlit = blueof(build(below).triangles[0].corners[0].colour);
+  const uint32_t unlit = build(below).triangles[0].corners[0].colour & rgbmask;
   add(1, 2, 0xFF8000);
   add(2, 4, 0x0000FF);
   add(3, 1, 0x400000);
@@ -98,9 +98,10 @@ TEST_F(GroundLights, AddToTheUnlitColourOnTheCoveredSide) {
   // Inside, the weight is a quarter of the way from (256 + 107) / 2 to 107 / 2.
   const int weights[] = {256, 107, 149};
   for (int i = 0; i < 3; ++i) {
-    const int red = unlit + (unlit * weights[i] * 255 >> 16) + (unlit * (weights[i] / 2) * 64 >> 16);
-    const int green = unlit + (unlit * weights[i] * 128 >> 16);
-    EXPECT_EQ(painter.setup.corners[i].colour, argb(0, red, green, unlit)) << i;
+    const int red =
+        (redof(unlit) * weights[i] * 255 >> 16) + (redof(unlit) * (weights[i] / 2) * 64 >> 16);
+    const int green = greenof(unlit) * weights[i] * 128 >> 16;
+    EXPECT_EQ(painter.setup.corners[i].colour, unlit + argb(0, red, green, 0)) << i;
   }
 }
 
@@ -150,8 +151,8 @@ TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheGround) {
   EXPECT_EQ(split.vertices[0].w, 10);
   EXPECT_EQ(split.vertices[4].xyz(), (vector3{192, 15, 192}));
   const tilecorner cut = split.triangles[0].corners[2];  // from the third corner to the first
-  const int grey = blueof(to.colour) - (blueof(to.colour) - blueof(from.colour)) / 2;
-  EXPECT_EQ(cut.colour, argb(0, grey, grey, grey));
+  EXPECT_EQ(cut.colour,
+            maprgb([](int p, int q) { return p + (q - p) / 2; }, to.colour, from.colour));
   EXPECT_EQ(cut.u, 8128);
   EXPECT_EQ(cut.v, 8128);
   EXPECT_EQ(split.vertices[4].w, 5);  // the last corners given on the diagonal have 10 and 0

@@ -89,8 +89,8 @@ TEST_F(GroundShadows, NeedTheFlagAndCellsThatCanBeLaidOut) {
     uint32_t flags;
     int32_t tilesize, cellsize;
     bool shadows;
-  } cases[] = {{0, 128, 8, false},     {0x30, 128, 8, false}, {0x10, 128, 256, false},
-               {0x10, 256, 1, false},  {0x10, 128, 1, true},  {0x10, 128, 128, true}};
+  } cases[] = {{0, 128, 8, false},    {0x30, 128, 8, false}, {0x10, 128, 256, false},
+               {0x10, 256, 1, false}, {0x10, 128, 1, true},  {0x10, 128, 128, true}};
   for (const auto& each : cases) {
     context.setshadowcellsize(each.cellsize);
     create(each.flags, level, each.tilesize);

@@ -73,8 +73,8 @@ struct groundstage : stage {
 
   void create(uint32_t flags = 0, const heightrule& rule = level, int32_t tilesize = 128) {
     const ints grid = gridof(size, rule);
-    terrain =
-        std::make_unique<ground>(context, pool, groundshape{size, size, grid, grid, tilesize, flags});
+    terrain = std::make_unique<ground>(context, pool,
+                                       groundshape{size, size, grid, grid, tilesize, flags});
   }
 
   tile& build(tilearrays arrays = {}, groundpoint at = middle) {
@@ -83,11 +83,10 @@ struct groundstage : stage {
       for (size_t i = 0; values.size() < arrays.x.size(); ++i) values.push_back(int32_t(values[i]));
       return values;
     };
-    terrain->buildtile(at, {filled(arrays.x), filled(arrays.y), filled(arrays.z),
-                            filled(arrays.fogdepth), filled(arrays.colour),
-                            filled(arrays.secondcolour), filled(arrays.texture),
-                            filled(arrays.scale), arrays.fogdepthcolour, arrays.fogdepthrange,
-                            arrays.marked});
+    terrain->buildtile(
+        at, {filled(arrays.x), filled(arrays.y), filled(arrays.z), filled(arrays.fogdepth),
+             filled(arrays.colour), filled(arrays.secondcolour), filled(arrays.texture),
+             filled(arrays.scale), arrays.fogdepthcolour, arrays.fogdepthrange, arrays.marked});
     return *terrain->findtile(at);
   }
 
