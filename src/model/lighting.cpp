@@ -55,7 +55,7 @@ bool contains(const modelbounds& box, vector3 p) {
 }
 
 bool coincide(vector3 a, vector3 b) {
-  const auto close = [](double p, double q) { return std::fabs(p - q) < 0.01; };
+  const auto close = [](double p, double q) { return std::fabs(p - q) < 0.01F; };
   return close(a.x, b.x) && close(a.z, b.z) && close(a.y, b.y);
 }
 

@@ -4,7 +4,6 @@
 
 #include "model/lighting.h"
 #include "runtime/checks.h"
-#include "util/arithmetic.h"
 
 namespace tempera {
 namespace {
@@ -44,9 +43,9 @@ bool within(float value, float a, float b, float c) {
   return std::min({a, b, c}) <= value && value <= std::max({a, b, c});
 }
 
-void widen(int32_t& least, int32_t& most, float value) {
-  if (value < double(least)) least = trunctoint(value);
-  if (value > double(most)) most = trunctoint(value);
+void widen(int32_t& least, int32_t& most, double value) {
+  if (value < least) least = int32_t(std::max<double>(value, INT32_MIN));
+  if (value > most) most = int32_t(std::min<double>(value, INT32_MAX));
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "model/queries.h"
+
+#include <string>
+
+#include "model/edits.h"
+#include "model/fixture.h"
+#include "model/shadow.h"
+
+namespace tempera {
+namespace {
+
+// At a depth of 512 a unit is a pixel, and the origin falls on (32, 24).
+struct ModelQueries : modeltest {
+  const matrix ahead{.translation{0, 0, 512}};
+  std::vector<projectedvertex> scratch{8};
+};
+
+TEST_F(ModelQueries, AHitIsInsideTheBoxAndInTheRectangleOfAFace) {
+  model mesh = modelbuilder().quad(-10, -10, -5, 10, 0).quad(5, -10, 10, 10, 0).build(*this);
+  const auto hits = [&](int x, int y, bool quick) {
+    return hittest(mesh, ahead, scratch, 32 + x, 24 + y, quick);
+  };
+  context.setclip({20, 10, 40, 40});
+  EXPECT_TRUE(hits(0, 0, true));
+  EXPECT_FALSE(hits(4, 0, false));
+  EXPECT_TRUE(hits(5, 9, false));
+  EXPECT_FALSE(hits(10, 0, true));
+  EXPECT_FALSE(hits(5, -10, true));
+
+  mesh.positions[4].z = -500;  // before the near distance, and a corner of both faces on the right
+  EXPECT_FALSE(hits(7, 0, false));
+  scratch.pop_back();
+  EXPECT_TRUE(hits(0, 0, true));
+  EXPECT_THROW(hits(0, 0, false), RuntimeException);
+  EXPECT_FALSE(hittest(mesh, matrix(), scratch, 32, 24, true));
+}
+
+TEST_F(ModelQueries, PicksAreTruncatedWorldPositions) {
+  const model mesh = complete().build(*this);
+  std::vector<int32_t> out(13, 99);
+  projectpicktriangles(mesh, {.translation{0.5F, 0, 1}}, out);
+  EXPECT_EQ(out, std::vector<int32_t>({-9, -20, 51, -9, 40, 51, 30, 40, 51, 7, 8, 10, 99}));
+  EXPECT_THROW(projectpicktriangles(mesh, {}, std::span(out).first(11)), IllegalArgumentException);
+}
+
+TEST_F(ModelQueries, TheScreenBoxIsMeasuredFromTheClip) {
+  using box = std::array<int32_t, 6>;
+  const model mesh = modelbuilder().quad(-8, -4, 2, 6, 0).quad(0, 0, 40, 2, 512).build(*this);
+  context.setclip({10, 20, 64, 48});
+  EXPECT_EQ(screenbox(mesh, ahead, 0), (box{14, 42, 0, 10, 512, 1024}));
+  EXPECT_EQ(screenbox(mesh, ahead, 256), (box{6, 102, -4, 16, 512, 1024}));
+  EXPECT_EQ(screenbox(mesh, {.translation{0, 0, -500}}, 0),
+            (box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}));
+  EXPECT_EQ(screenbox(mesh, {.translation{1e30F, 0, 512}}, 0)->at(1), INT32_MAX);
+  EXPECT_FALSE(screenbox(model(context), ahead, 0));
+}
+
+struct ModelShadow : modeltest {
+  // The origin and the rows of the shadow.
+  std::string cast(model& mesh) {
+    shadowslot slot;
+    getshadow(mesh, slot);
+    if (!slot.made()) return "none";
+    const shadowextent& extent = slot.made()->extent();
+    std::string text = std::to_string(extent.originx) + "," + std::to_string(extent.originz);
+    for (int i = 0; i < extent.width * extent.height; ++i) {
+      if (i % extent.width == 0) text += ' ';
+      text += slot.made()->cells()[i] != 0 ? '#' : '.';
+    }
+    return text;
+  }
+
+  modelbuilder roof = modelbuilder().triangle({-8, -64, 0}, {16, -64, 0}, {-8, -64, 24});
+};
+
+TEST_F(ModelShadow, FallsAlongTheLight) {
+  model mesh = roof.build(*this);
+  EXPECT_EQ(cast(mesh), "-1,0 ###. ##.. #... ....");
+  context.setlight(0, 0, 0, {1, 1, -1});
+  EXPECT_EQ(cast(mesh), "7,-8 ###. ##.. #... ....");
+}
+
+TEST_F(ModelShadow, IsCastOnlyByVisibleFacesThatLookUp) {
+  roof.face(0, 1, 2).face(0, 2, 1);
+  roof.transparencies = {fullytransparent, 0, 0};
+  roof.rendertypes = {0, 0, 0};
+  model mesh = roof.build(*this);
+  mesh.rendertypes[1] = hiddenface;
+  EXPECT_EQ(cast(mesh), "-1,0 .... .... .... ....");
+}
+
+TEST_F(ModelShadow, StaysInsideItsMaskWhateverTheBoundsAndTheLight) {
+  model mesh = roof.build(*this);
+  cast(mesh);
+  translate(mesh, {16, 0, -8});
+  EXPECT_EQ(cast(mesh), "-1,0 ..## ..#. .... ....");
+
+  roof.y[0] = 0;
+  model tall = roof.build(*this);
+  context.setlight(0, 0, 0, {10000, 1, 0});
+  EXPECT_EQ(cast(tall), "none");
+}
+
+}  // namespace
+}  // namespace tempera
