@@ -69,6 +69,12 @@ public class w {
    */
   public native void e(b canvas);
 
+  /** Binds the stored pixels of a 24-bit sprite, as {@link #e} binds a back buffer. */
+  public native void ea(ca sprite);
+
+  /** Binds the stored pixels of a 32-bit sprite, as {@link #e} binds a back buffer. */
+  public native void N(v sprite);
+
   /** Sets the clip to the whole target. */
   public native void va();
 

@@ -11,6 +11,7 @@
 #include "rendercontext/memorypool.h"
 #include "runtime/binding.h"
 #include "runtime/javaarray.h"
+#include "sprite/sprite.h"
 #include "w.h"
 
 using namespace tempera;
@@ -73,6 +74,16 @@ JNIEXPORT void JNICALL Java_w_e(JNIEnv* env, jobject self, jobject buffer) {
     canvas* found = buffer == nullptr ? nullptr : findnativeid<canvas>(env, buffer);
     context.settarget(found == nullptr ? nullptr : &found->target());
   });
+}
+
+JNIEXPORT void JNICALL Java_w_ea(JNIEnv* env, jobject self, jobject image) {
+  guarded(env,
+          [&] { contextof(env, self).settarget(&getnativeid<sprite_24>(env, image).pixels()); });
+}
+
+JNIEXPORT void JNICALL Java_w_N(JNIEnv* env, jobject self, jobject image) {
+  guarded(env,
+          [&] { contextof(env, self).settarget(&getnativeid<sprite_32>(env, image).pixels()); });
 }
 
 JNIEXPORT void JNICALL Java_w_va(JNIEnv* env, jobject self) {

@@ -40,8 +40,11 @@ void brush::drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) con
   }
 }
 
-void brush::drawturned(const drawregion& region, int64_t column, int64_t row) const {
-  runmapped(region, {.first = ptrdiff_t(column), .pitch = -1, .dv = scaledaxis::one},
+void brush::drawturned(const surface& target, const box& whole, const box& visible) const {
+  const int64_t column = whole.rows.end - 1 - visible.rows.begin;
+  const int64_t row = visible.columns.begin - whole.columns.begin;
+  runmapped(target.region(visible),
+            {.first = ptrdiff_t(column), .pitch = -1, .dv = scaledaxis::one},
             [&](int32_t* columns, int x, int count) {
               for (int i = 0; i < count; ++i) columns[i] = int32_t((row + x + i) * pitch);
             });

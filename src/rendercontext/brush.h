@@ -5,6 +5,7 @@
 
 #include "rendercontext/blitkernels.h"
 #include "rendercontext/drawregion.h"
+#include "rendercontext/surface.h"
 #include "util/simd/width.h"
 
 namespace tempera {
@@ -13,6 +14,8 @@ namespace tempera {
 inline constexpr int32_t BM_REPLACE = 0;
 inline constexpr int32_t BM_TRANSPARENT = 1;
 inline constexpr int32_t BM_ADDITIVE = 2;
+
+constexpr bool isblendmode(int32_t mode) { return mode >= BM_REPLACE && mode <= BM_ADDITIVE; }
 
 inline const blitkernels& activeblits() { return simd::select(sse2::blits, avx2::blits); }
 
@@ -41,17 +44,20 @@ enum class pixelorder {
   pairs,  // that start at a multiple of 8 bytes, and singles at the ends of a row
 };
 
-// A source of texels and a way to combine them with pixels. Its draws take regions that are not
-// empty, and trust that every texel they name is there.
+// A source of texels and a way to combine them with pixels. Its draws trust that there is a pixel
+// to draw, and that every texel they name is there.
 struct brush {
-  void draw(const drawregion& region, int64_t column, int64_t row) const {
-    run(region, {.first = ptrdiff_t(row * pitch + column), .pitch = pitch});
+  // The `visible` part of a source that covers `whole`.
+  void draw(const surface& target, const box& whole, const box& visible) const {
+    const int64_t column = visible.columns.begin - whole.columns.begin;
+    const int64_t row = visible.rows.begin - whole.rows.begin;
+    run(target.region(visible), {.first = ptrdiff_t(row * pitch + column), .pitch = pitch});
   }
 
-  void drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) const;
+  // The same for a source that is turned a quarter counter-clockwise.
+  void drawturned(const surface& target, const box& whole, const box& visible) const;
 
-  // Pixels go down a column of texels, and rows go from that column to the left.
-  void drawturned(const drawregion& region, int64_t column, int64_t row) const;
+  void drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) const;
 
   // A region of one row.
   void drawalong(const drawregion& region, texelpoint start, texelpoint step) const;

@@ -11,7 +11,7 @@ namespace tempera {
 namespace {
 
 void requiremode(int32_t mode) {
-  if (mode < BM_REPLACE || mode > BM_ADDITIVE) throw IllegalArgumentException();
+  if (!isblendmode(mode)) throw IllegalArgumentException();
 }
 
 // Fills boxes with one ink.

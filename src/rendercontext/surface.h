@@ -27,6 +27,9 @@ struct interval {
   int64_t end = 0;
 };
 
+// How many positive steps cover a distance; 0 or less when there is none to cover.
+inline int64_t stepstocover(int64_t distance, int64_t step) { return (distance + step - 1) / step; }
+
 struct box {
   bool empty() const { return columns.empty() || rows.empty(); }
   friend box operator&(const box& a, const box& b) {

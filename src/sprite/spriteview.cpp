@@ -1,0 +1,148 @@
+#include "sprite/spriteview.h"
+
+#include <algorithm>
+
+#include "runtime/exception.h"
+
+namespace tempera {
+namespace {
+
+constexpr drawmodes maskedmodes{PBM_NONE, 0, BM_TRANSPARENT};
+
+// The tiles that cover `area` along one axis.
+struct tiling {
+  tiling(extent tile, interval area, interval clip)
+      : first(tile.at(area.begin)),
+        step(tile.full()),
+        limits{clip.begin, std::min(clip.end, area.end)} {
+    if (step <= 0 || first.empty() || limits.empty()) return;
+    layers = stepstocover(tile.size, step);
+    visible = interval{0, stepstocover(area.size(), step)} &
+              interval{stepstocover(limits.begin + 1 - first.end, step),
+                       stepstocover(limits.end - first.begin, step)};
+  }
+
+  interval operator[](int64_t index) const {
+    return interval::from(first.begin + index * step, first.size());
+  }
+
+  interval first;
+  int64_t step;
+  interval limits;
+  interval visible;    // by their indices
+  int64_t layers = 0;  // most tiles over one pixel
+};
+
+// The visible pixels of a scaled draw along one axis, and the stored pixels that they sample.
+struct scaling {
+  scaling(extent source, interval area, interval clip) {
+    const int64_t step = source.full() * scaledaxis::one / area.size();
+    if (step <= 0) return;
+    const int64_t border = std::max(source.before, 0) * scaledaxis::one;
+    const int64_t skipped = border > 0 ? stepstocover(border, step) : 0;
+    const scaledaxis first{skipped * step - border, step};
+    const int64_t count = source.size < source.full()
+                              ? stepstocover(source.size * scaledaxis::one - first.start, step)
+                              : area.size();
+    const interval drawn = interval::from(area.begin + skipped, count);
+    visible = drawn & clip;
+    if (!visible.empty()) samples = first.after(visible.begin - drawn.begin);
+  }
+
+  interval visible;
+  scaledaxis samples{};
+};
+
+}  // namespace
+
+void spriteview::draw(int32_t x, int32_t y, const drawmodes& modes) const {
+  requireopen();
+  const box whole{horizontal_.at(x), vertical_.at(y)};
+  const box visible = whole & target_.clip;
+  if (!visible.empty()) brushof(modes).draw(target_, whole, visible);
+}
+
+void spriteview::drawtiled(const rectangle& area, const drawmodes& modes) const {
+  requireopen();
+  const tiling columns(horizontal_, area.edges().columns, target_.clip.columns);
+  const tiling rows(vertical_, area.edges().rows, target_.clip.rows);
+  if (columns.visible.empty() || rows.visible.empty()) return;
+  const brush with = brushof(modes);
+  if (columns.layers * rows.layers > maxtilelayers) return;
+  for (int64_t row = rows.visible.begin; row < rows.visible.end; ++row) {
+    for (int64_t column = columns.visible.begin; column < columns.visible.end; ++column) {
+      const box tile{columns[column], rows[row]};
+      with.draw(target_, tile, tile & box{columns.limits, rows.limits});
+    }
+  }
+}
+
+void spriteview::drawmasked(int32_t x, int32_t y, const placedmask& mask) const {
+  const bool indexed = texels_.format == spriteformat::indexed;
+  if (indexed || isgeneric()) requireopen();
+  const box whole{horizontal_.at(x), vertical_.at(y)};
+  const brush with = brushof(maskedmodes);
+  (indexed ? mask : mask.fromclip(target_)).eachspan(whole & target_.clip, [&](const box& span) {
+    with.draw(target_, whole, span);
+  });
+}
+
+void spriteview::drawscaled(const rectangle& area, const drawmodes& modes) const {
+  const bool strict = isgeneric() && texels_.format == spriteformat::keyed;
+  if (strict) requireopen();
+  if (area.edges().empty()) return;
+  const scaling columns(horizontal_, area.edges().columns, target_.clip.columns);
+  const scaling rows(vertical_, area.edges().rows, target_.clip.rows);
+  const box visible{columns.visible, rows.visible};
+  if (visible.empty() && !strict) return;
+  const brush with = brushof(modes);
+  if (!visible.empty()) with.drawscaled(target_.region(visible), columns.samples, rows.samples);
+}
+
+void spriteview::transformdraw(const parallelogram& corners, const drawmodes& modes) const {
+  const std::optional<spritetransform> map = transformof(corners);
+  if (!map || !isblendmode(modes.blend) || !ispreblendmode(modes.preblend)) return;
+  const brush with = brushof(modes, true);
+  for (int64_t row = map->bounds.rows.begin; row < map->bounds.rows.end; ++row) {
+    drawtransformed(with, *map, {map->bounds.columns, interval::from(row, 1)});
+  }
+}
+
+void spriteview::transformdrawmasked(const parallelogram& corners, const placedmask& mask) const {
+  const std::optional<spritetransform> map = transformof(corners);
+  if (!map) return;
+  const brush with = brushof(maskedmodes, true);
+  mask.eachspan(map->bounds, [&](const box& span) { drawtransformed(with, *map, span); });
+}
+
+void spriteview::requireopen() const {
+  if (closed_) throw IllegalStateException();
+}
+
+brush spriteview::brushof(const drawmodes& modes, bool affine) const {
+  brush made = brushfor({texels_.format, texels_.kind, affine}, modes);
+  made.with.texels = texels_.start;
+  made.with.palette = texels_.palette;
+  made.pitch = texels_.pitch;
+  if (texels_.start != target_.pixels) made.order = pixelorder::any;
+  return made;
+}
+
+// A sprite stretched until no step is left along a row shows one texel, or in the MMX arithmetic
+// nothing.
+std::optional<spritetransform> spriteview::transformof(const parallelogram& corners) const {
+  requireopen();
+  const auto map = setspritetransform(corners, horizontal_, vertical_, target_.clip);
+  if (map && map->across.u == 0 && map->across.v == 0 && !isgeneric()) return {};
+  return map;
+}
+
+void spriteview::drawtransformed(const brush& with, const spritetransform& map,
+                                 const box& span) const {
+  const int64_t row = span.rows.begin;
+  const box visible{span.columns & map.columns(row), span.rows};
+  if (visible.empty()) return;
+  with.drawalong(target_.region(visible), map.at(visible.columns.begin, row), map.across);
+}
+
+}  // namespace tempera
