@@ -1,0 +1,376 @@
+#include "sprite/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "sprite/textureview.h"
+#include "support/scene2d.h"
+
+namespace tempera {
+namespace {
+
+constexpr uint32_t scenes = 3000;
+constexpr drawmodes maskedmodes{PBM_NONE, 0, BM_TRANSPARENT};
+
+// The arithmetic of one pixel, byte by byte.
+struct plainrules {
+  uint32_t preblended(uint32_t s, int whole) const {
+    const int a = int(modes.colour >> 24);
+    const auto modulate = [](int byte, int colour) { return byte * colour >> 8; };
+    const auto tint = [&](int byte, int colour) {
+      return byte * a / 256 + colour * (whole - a) / 256;
+    };
+    if (modes.preblend == PBM_MODULATE) return perbyte(modulate, s, modes.colour);
+    return modes.preblend == PBM_TINT ? perbyte(tint, s, modes.colour) : s;
+  }
+
+  uint32_t mmx(uint32_t s, bool transparent, uint32_t d) const {
+    const uint32_t p = preblended(s, modes.blend == BM_ADDITIVE ? 256 : 255);
+    if (modes.blend == BM_REPLACE) return p;
+    if (bits != 32 && transparent) return d;
+    if (modes.blend == BM_ADDITIVE) return addbytes(p, d);
+    const bool modulate = modes.preblend == PBM_MODULATE;
+    if (bits != 32 && !modulate) return p;
+    const int w = int((bits != 32 ? modes.colour : (modulate ? p : s)) >> 24);
+    return mixbytes(p, w, d, 256 - w);
+  }
+
+  uint32_t generic(uint32_t s, uint32_t d) const {
+    const bool none = modes.preblend == PBM_NONE;
+    const uint32_t p = preblended(s, bits == 32 && !affine ? 256 : 255);
+    if (modes.blend == BM_REPLACE) return none ? s : withalpha(p, 0);
+    if (s == 0 && (bits == 24 || modes.blend == BM_ADDITIVE || (affine && !none))) return d;
+    if (modes.blend == BM_ADDITIVE)
+      return withalpha(addbytes(p, d), (d >> 24) + (none ? s >> 24 : 0));
+    if (bits == 24 && none) return s;
+    return withalpha(generictransparent(s, p, d), 0);
+  }
+
+  uint32_t generictransparent(uint32_t s, uint32_t p, uint32_t d) const {
+    const int a = int(modes.colour >> 24);
+    const bool modulate = modes.preblend == PBM_MODULATE;
+    const bool white = modulate && withalpha(modes.colour, 0) == 0xFFFFFF;
+    if (bits == 32) {
+      const int w = int(s >> 24) * (modulate ? a : 256) >> 8;
+      return mixbytes(white ? s : p, w, d, 256 - w);
+    }
+    if (white) return mixbytes(s, a, d, 255 - a);
+    return !modulate || a == 255 ? p : mixbytes(p, a, d, 255 - a);
+  }
+
+  int bits;
+  bool grabbed;
+  bool affine;
+  drawmodes modes;
+};
+
+// A random sprite of any class, which is sometimes the target too, and its plain model.
+struct subject {
+  explicit subject(scene2d& in, bool affine = false)
+      : scene(in),
+        width(scene.between(1, 40)),
+        height(scene.between(1, 12)),
+        rules{std::array{8, 24, 32}[scene.between(0, 2)],
+              scene.onein(2),
+              affine,
+              {scene.between(0, 2), scene.colour(), scene.between(0, 2)}} {
+    if (rules.bits == 8) makeindexed();
+    if (rules.bits == 24) makewords(keyed);
+    if (rules.bits == 32) makewords(alpha);
+    if (scene.onein(2)) return;
+    setborder(
+        {scene.between(-1, 4), scene.between(-1, 4), scene.between(0, 4), scene.between(0, 4)});
+  }
+
+  void makeindexed() {
+    rules.grabbed = false;
+    palette = scene.many<uint32_t>(scene.between(0, 256), [&] { return scene.colour(); });
+    texels = scene.many<uint32_t>(width * height,
+                                  [&] { return scene.onein(3) ? 0 : scene.word() >> 24; });
+    const std::vector<uint8_t> indices(texels.begin(), texels.end());
+    base = &indexed.emplace(scene.context, scene.pool, palette,
+                            arrayrows<uint8_t>{indices, 0, width}, width, height);
+    palette.resize(256);
+  }
+
+  template <class Sprite>
+  void makewords(std::optional<Sprite>& made) {
+    texels = scene.many<uint32_t>(width * height, [&] { return scene.colour(); });
+    if (rules.grabbed) {
+      rendertarget source(texels.data(), width, height);
+      scene.context.settarget(&source);
+      made.emplace(scene.context, scene.pool, rectangle{0, 0, width, height});
+    } else {
+      made.emplace(scene.context, scene.pool, width, height);
+      made->writepixels({0, 0, width, height}, {texels, 0, width});
+    }
+    base = &*made;
+    intoitself = scene.onein(4);
+    scene.bind(intoitself ? made->pixels() : scene.image);
+  }
+
+  void setborder(const cliprect& edges) {
+    border = edges;
+    base->setborder(edges.left, edges.top, edges.right, edges.bottom);
+  }
+
+  spriteview view() const {
+    return indexed ? indexed->view() : (keyed ? keyed->view() : alpha->view());
+  }
+  int fullwidth() const { return border.left + width + border.right; }
+  int fullheight() const { return border.top + height + border.bottom; }
+  int indexat(int u, int v) const {
+    return u < 0 || u >= width || v < 0 || v >= height ? -1 : v * width + u;
+  }
+
+  rectangle anyarea() const {
+    return {scene.between(-12, 12), scene.between(-8, 8), scene.between(-1, scene.width * 2),
+            scene.between(-1, 40)};
+  }
+
+  // `texelof(x, y)` is the index of the texel that a pixel takes, or -1.
+  template <class Texel>
+  void expectdraw(Texel texelof) {
+    const auto index = [&](int x, int y) { return scene.inclip(x, y) ? texelof(x, y) : -1; };
+    const bool pairs = !rules.grabbed && (rules.bits == 32 || rules.modes.blend == BM_REPLACE);
+    for (int y = 0; y < scene.height; ++y) {
+      for (int x = 0; x < scene.width; ++x) {
+        if (index(x, y) < 0) continue;
+        const auto address =
+            uintptr_t(scene.context.target()->pixels() + y * ptrdiff_t(scene.width) + x);
+        const uint32_t first = blended(index(x, y), scene.expect(x, y));
+        if (pairs && address % 8 == 0 && index(x + 1, y) >= 0) {
+          scene.expect(x + 1, y) = blended(index(x + 1, y), scene.expect(x + 1, y));
+          scene.expect(x++, y) = first;
+        } else {
+          scene.expect(x, y) = first;
+        }
+      }
+    }
+  }
+
+  uint32_t blended(int index, uint32_t d) const {
+    const uint32_t stored = (intoitself ? scene.expected : texels).at(index);
+    if (rules.grabbed) return rules.generic(stored, d);
+    return rules.mmx(rules.bits == 8 ? palette[stored] : stored, stored == 0, d);
+  }
+
+  scene2d& scene;
+  int width;
+  int height;
+  plainrules rules;
+  cliprect border;
+  bool intoitself = false;
+  std::vector<uint32_t> texels;
+  std::vector<uint32_t> palette;
+  std::optional<sprite_8> indexed;
+  std::optional<sprite_24> keyed;
+  std::optional<sprite_32> alpha;
+  sprite* base = nullptr;
+};
+
+// The sprite must outlive the comparison, since it may be the target.
+template <class Draw>
+void checksprites(bool affine, Draw draw) {
+  checkscenes(scenes, [&](scene2d& scene) {
+    subject s(scene, affine);
+    draw(scene, s);
+    scene.compare();
+    scene.bind(scene.image);
+  });
+}
+
+TEST(Sprite, PlainAndMaskedDrawsMatchThePlainCalculation) {
+  checksprites(false, [](scene2d& scene, subject& s) {
+    const rectangle at = s.anyarea();
+    const bool masked = scene.onein(4);
+    if (masked) s.rules.modes = maskedmodes;
+    s.expectdraw([&](int x, int y) {
+      if (masked && !scene.inmask(x, y, s.rules.bits != 8)) return -1;
+      return s.indexat(x - at.x - s.border.left, y - at.y - s.border.top);
+    });
+    masked ? s.view().drawmasked(at.x, at.y, scene.mask) : s.view().draw(at.x, at.y, s.rules.modes);
+  });
+}
+
+TEST(Sprite, TiledDrawsMatchThePlainCalculation) {
+  checksprites(false, [](scene2d& scene, subject& s) {
+    rectangle at = s.anyarea();
+    at.width = std::min(at.width, 70);
+    for (int top = at.y; s.fullheight() > 0 && top < at.y + at.height; top += s.fullheight()) {
+      for (int left = at.x; s.fullwidth() > 0 && left < at.x + at.width; left += s.fullwidth()) {
+        if (top > scene.height) continue;
+        s.expectdraw([&](int x, int y) {
+          if (x >= at.x + at.width || y >= at.y + at.height) return -1;
+          return s.indexat(x - left - s.border.left, y - top - s.border.top);
+        });
+      }
+    }
+    s.view().drawtiled(at, s.rules.modes);
+  });
+}
+
+// The stored column, or row, under a pixel of a scaled draw; -1 for none.
+int scaledsample(int pixel, int pixels, int before, int size, int full) {
+  if (pixels < 1 || full < 1 || pixel < 0) return -1;
+  const int64_t step = full * 65536 / pixels;
+  const int64_t position = pixel * step - std::max(before, 0) * int64_t(65536);
+  return size >= full && pixel >= pixels ? -1 : int(position >> 16);
+}
+
+TEST(Sprite, ScaledDrawsMatchThePlainCalculation) {
+  checksprites(false, [](scene2d& /*scene*/, subject& s) {
+    const rectangle at = s.anyarea();
+    s.expectdraw([&](int x, int y) {
+      return s.indexat(scaledsample(x - at.x, at.width, s.border.left, s.width, s.fullwidth()),
+                       scaledsample(y - at.y, at.height, s.border.top, s.height, s.fullheight()));
+    });
+    s.view().drawscaled(at, s.rules.modes);
+  });
+}
+
+TEST(Sprite, ATextureDrawsLikeASpriteOfItsTexels) {
+  guardedbuffer<uint32_t> slot((texturesize - 1) * texturepitch + texturesize);
+  std::ranges::generate(slot, [random = dice(1)]() mutable { return random.colour(); });
+  checkscenes(200, [&](scene2d& scene) {
+    const plainrules rules{
+        32, scene.onein(2), false, {scene.between(0, 2), scene.colour(), scene.between(0, 2)}};
+    const rectangle at{scene.between(-9, 9), scene.between(-9, 9), scene.between(1, 200),
+                       scene.between(1, 30)};
+    for (int i = 0; i < scene.width * scene.height; ++i) {
+      const int u = scaledsample(i % scene.width - at.x, at.width, 0, 128, 128);
+      const int v = scaledsample(i / scene.width - at.y, at.height, 0, 128, 128);
+      if (u < 0 || v < 0 || !scene.inclip(i % scene.width, i / scene.width)) continue;
+      uint32_t& d = scene.expected[i];
+      d = rules.grabbed ? rules.generic(slot[v * 256 + u], d)
+                        : rules.mmx(slot[v * 256 + u], false, d);
+    }
+    drawtexture(scene.context, slot.data(), rules.grabbed ? arithmetic::generic : arithmetic::mmx,
+                at, rules.modes);
+  });
+}
+
+// Tests every pixel of the bounding box, where the library works out each row's limits.
+struct plainmap {
+  plainmap(const subject& s, const parallelogram& corners) {
+    const auto [p0, p1, p2] = corners;
+    const cliprect& clip = s.scene.context.clip();
+    const axis x(s, {p0.x, p1.x, p2.x}, clip.left, clip.right);
+    const axis y(s, {p0.y, p1.y, p2.y}, clip.top, clip.bottom);
+    const float det = y.d2 * x.d1 - x.d2 * y.d1;
+    const float ndet = x.d2 * y.d1 - y.d2 * x.d1;
+    const auto w = float(s.width);
+    const auto h = float(s.height);
+    if (!(std::fabs(det) > 2)) return;
+    settled = true;
+    dudx = int(w * (1 / det) * y.d2 * 4096);
+    dvdx = int(h * (1 / ndet) * y.d1 * 4096);
+    dudy = int(w * (1 / ndet) * x.d2 * 4096);
+    dvdy = int(h * (1 / det) * x.d1 * 4096);
+    u = (s.width & ~1) * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
+    v = (s.height & ~1) * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
+    const bool still = dudx == 0 && dvdx == 0;
+    if (still || (dudx == 0 && dvdx != 0)) dvdy = 0;
+    if (still || (dudx < 0 && dvdx == 0)) dudy = 0;
+    if (!still || s.rules.grabbed) bounds = {x.first, y.first, x.count, y.count};
+  }
+
+  struct axis {
+    axis(const subject& s, std::array<float, 3> p, int low, int high) {
+      if (s.fullwidth() != s.width || s.fullheight() != s.height) {
+        const float cs = (p[1] - p[0]) / float(s.fullwidth());
+        const float rs = (p[2] - p[0]) / float(s.fullheight());
+        p = {p[0] + float(s.border.left) * cs + float(s.border.top) * rs,
+             p[1] - float(s.border.right) * cs + float(s.border.top) * rs,
+             p[2] + float(s.border.left) * cs - float(s.border.bottom) * rs};
+      }
+      if (!std::isfinite(p[0] + p[1] + p[2])) return;
+      const float p3 = p[1] - p[0] + p[2];
+      const float least = std::max(std::min({p[0], p[1], p[2], p3}), float(low));
+      const float most = std::min(std::max({p[0], p[1], p[2], p3}), float(high));
+      first = int(least);
+      count = -int(least - most);
+      sample = int((least * 16 + 8) - ((p3 + p[0]) + p[1] + p[2]) * 0.25F * 16);
+      d1 = p[1] - p[0];
+      d2 = p[2] - p[0];
+    }
+
+    int first = 0, count = 0;
+    int64_t sample = 0;
+    float d1 = 0, d2 = 0;
+  };
+
+  int texelof(const subject& s, int x, int y) const {
+    const int64_t i = x - bounds.x;
+    const int64_t j = y - bounds.y;
+    if (i < 0 || i >= bounds.width || j < 0 || j >= bounds.height) return -1;
+    return s.indexat(int((u + i * dudx + j * dudy) >> 12), int((v + i * dvdx + j * dvdy) >> 12));
+  }
+
+  bool settled = false;  // not so for corners that are nearly on one line
+  rectangle bounds{};
+  int dudx = 0, dvdx = 0, dudy = 0, dvdy = 0, u = 0, v = 0;
+};
+
+// Edges often run along an axis, and now and then one is too long to leave a step.
+parallelogram anycorners(scene2d& scene) {
+  const auto length = [&](int most) {
+    return scene.onein(3) ? 0 : float(scene.between(-most * 7, most * 7)) / 7;
+  };
+  const corner across{scene.onein(20) ? 4e5F : length(scene.width + 20), length(30)};
+  const corner down{length(30), length(40)};
+  const corner start{float(scene.width) / 2 + length(9) - (across.x + down.x) / 2,
+                     float(scene.height) / 2 + length(9) - (across.y + down.y) / 2};
+  return {start, {start.x + across.x, start.y + across.y}, {start.x + down.x, start.y + down.y}};
+}
+
+TEST(Sprite, AffineDrawsMatchThePlainCalculation) {
+  checksprites(true, [](scene2d& scene, subject& s) {
+    const parallelogram corners = anycorners(scene);
+    const plainmap map(s, corners);
+    const bool masked = scene.onein(4);
+    if (masked) s.rules.modes = maskedmodes;
+    s.expectdraw(
+        [&](int x, int y) { return masked && !scene.inmask(x, y) ? -1 : map.texelof(s, x, y); });
+    masked ? s.view().transformdrawmasked(corners, scene.mask)
+           : s.view().transformdraw(corners, s.rules.modes);
+    if (!map.settled) scene.acceptclip();
+  });
+}
+
+TEST(Sprite, ExtremeGeometryKeepsToTheClip) {
+  checksprites(false, [](scene2d& scene, subject& s) {
+    const auto any = [&] { return scene.extreme(); };
+    const auto anycorner = [&] {
+      return corner{float(any()), scene.onein(8) ? std::bit_cast<float>(any()) : float(any())};
+    };
+    if (scene.onein(2)) s.setborder({any(), any(), any(), any()});
+    const rectangle at{any(), any(), any(), any()};
+    const parallelogram corners{anycorner(), anycorner(), anycorner()};
+    const placedmask mask{scene.shape, any(), any()};
+    s.view().draw(at.x, at.y, s.rules.modes);
+    s.view().drawtiled(at, s.rules.modes);
+    s.view().drawscaled(at, s.rules.modes);
+    s.view().drawmasked(at.x, at.y, mask);
+    s.view().transformdraw(corners, s.rules.modes);
+    s.view().transformdrawmasked(corners, mask);
+    scene.acceptclip();
+  });
+}
+
+TEST(Sprite, AGrabReadsTheTargetAsTheClientLeavesIt) {
+  stage s(200, 200);
+  s.host.onlowmemory = [&] { s.context.settarget(nullptr); };
+  const uint32_t before = allocatedbytes;
+  EXPECT_THROW(sprite_32(s.context, s.pool, rectangle{0, 0, 200, 200}), IllegalStateException);
+  EXPECT_EQ(allocatedbytes, before);
+}
+
+}  // namespace
+}  // namespace tempera
