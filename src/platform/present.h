@@ -4,18 +4,13 @@
 
 #include <cstdint>
 
+#include "util/rectangle.h"
+
 namespace tempera {
 
 // Packed rows, the top one first. The top byte of a pixel is not shown.
 struct picture {
   const uint32_t* pixels;
-  int32_t width;
-  int32_t height;
-};
-
-struct rectangle {
-  int32_t x;
-  int32_t y;
   int32_t width;
   int32_t height;
 };

@@ -9,11 +9,11 @@
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/resource.h"
 #include "rendercontext/spanmask.h"
-#include "rendercontext/surface.h"
 #include "runtime/checks.h"
 #include "util/memorymanager/allocatedmemory.h"
 #include "util/memorymanager/memorymanager.h"
 #include "util/memorymanager/scalararray.h"
+#include "util/rectangle.h"
 
 namespace tempera {
 

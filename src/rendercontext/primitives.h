@@ -6,7 +6,7 @@
 #include "rendercontext/brush.h"
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/spanmask.h"
-#include "rendercontext/surface.h"
+#include "util/rectangle.h"
 
 // Flat shapes in target coordinates, cut to the clip. A blend mode that is none of the three raises
 // IllegalArgumentException: always, unless a function says otherwise.

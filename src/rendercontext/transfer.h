@@ -7,7 +7,7 @@
 #include "canvas/rendertarget.h"
 #include "rendercontext/drawregion.h"
 #include "rendercontext/rendercontext.h"
-#include "rendercontext/surface.h"
+#include "util/rectangle.h"
 
 // Moves rectangles of pixels between arrays, sprites and targets. Nothing here is clipped: a
 // rectangle that does not fit is refused.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "rendercontext/surface.h"
+#include "util/rectangle.h"
 
 namespace tempera {
 

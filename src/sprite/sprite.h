@@ -5,7 +5,6 @@
 #include "canvas/rendertarget.h"
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/resource.h"
-#include "rendercontext/surface.h"
 #include "rendercontext/transfer.h"
 #include "runtime/checks.h"
 #include "sprite/extent.h"
@@ -13,6 +12,7 @@
 #include "sprite/spriteview.h"
 #include "util/memorymanager/allocatedmemory.h"
 #include "util/memorymanager/memorymanager.h"
+#include "util/rectangle.h"
 
 namespace tempera {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "rendercontext/blitkernels.h"
-#include "rendercontext/surface.h"
 #include "sprite/extent.h"
+#include "util/rectangle.h"
 
 namespace tempera {
 

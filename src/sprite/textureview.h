@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "rendercontext/rendercontext.h"
-#include "rendercontext/surface.h"
 #include "rendercontext/texture.h"
 #include "sprite/modes.h"
 #include "sprite/spriteview.h"
+#include "util/rectangle.h"
 
 namespace tempera {
 
