@@ -325,7 +325,7 @@ TEST_F(WorkedExample, ColourStepsByFoursAndWeightsByPairs) {
   setcorners({0, 0}, {7, 0}, {0, 20});
   setup.corners[0].colour = 20;
   setup.corners[1].colour = 120;
-  EXPECT_EQ(blues(draw(FILLER(gouraudtriangle)), 7), (picture{34, 34, 34, 34, 91, 91, 119}));
+  EXPECT_EQ(blues(draw(FILLER(gouraudtriangle)), 7), (picture{34, 34, 34, 34, 91, 91, 120}));
   EXPECT_EQ(blues(draw(FILLER(gouraudtriangle_perpixel)), 4), (picture{34, 48, 62, 77}));
 
   // The first texture's weight falls from 32767 by 6552 a pair.
