@@ -116,10 +116,11 @@ inline pixels multiplyadd(words a, words b) {
   return pixels(TEMPERA_INTRINSIC(madd_epi16)(raw(a), raw(b)));
 }
 
-// Scalar loads beat the processor's gather.
+// Scalar loads, with the indices taken out two at a time, beat the processor's gather.
 template <class Element>
 pixels lookup(const Element* table, pixels index) {
-  return generate<pixels>([&](int i) { return uint32_t(table[index[i]]); });
+  using pairs = uint64_t __attribute__((vector_size(sizeof(raw))));
+  return generate<pixels>([&](int i) { return table[uint32_t(pairs(index)[i / 2] >> i % 2 * 32)]; });
 }
 
 // These touch only the first `count` pixels, 1 to `lanes`.
