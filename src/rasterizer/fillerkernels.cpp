@@ -1,4 +1,5 @@
-#include <cmath>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "rasterizer/fillers.h"
@@ -9,26 +10,22 @@
 namespace tempera::TEMPERA_WIDTH {
 namespace {
 
-// A source gives the stages their first values, and moves as the planes do. This base has the
-// answers that most of them share.
-struct source {
-  static cornerorder sort(const trianglesetup& setup, const gridpoint (&)[3]) {
+// A source gives the stages their first values, and moves as the planes do. The others are built
+// on this one, which has nothing but the colour.
+struct gouraud {
+  static cornerorder sort(const trianglesetup& setup, const gridcorners&) {
     return sortcorners(setup.corners[0].y, setup.corners[1].y, setup.corners[2].y);
   }
 
-  source(const trianglesetup&, cornerorder, const trianglewalk&) {}
+  // Alpha has no gradient of its own: its step is the high word of red's.
+  static words colourstep(float4 step) { return repeatwords<0, 2, 4, 5>(truncatetoint(step)); }
+
+  explicit gouraud(const sortedtriangle&) {}
   static bool isdegenerate() { return false; }
   void startspan(int32_t /*x*/, int32_t /*clipped*/) {}
   void advance(int /*done*/) {}
   void nextrow(int32_t /*y*/) {}
   void fetch(fragments&, const colourplane&, const uniforms&) const {}
-};
-
-struct gouraud : source {
-  using source::source;
-
-  // Alpha has no gradient of its own: its step is the high word of red's.
-  static words colourstep(float4 step) { return repeatwords<0, 2, 4, 5>(truncatetoint(step)); }
 };
 
 struct gouraudperpixel : gouraud {
@@ -40,8 +37,8 @@ struct gouraudperpixel : gouraud {
 };
 
 struct flat : gouraud {
-  flat(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
-      : gouraud(setup, order, walk), colour(broadcast(setup.corners[0].colour)) {}
+  explicit flat(const sortedtriangle& triangle)
+      : gouraud(triangle), colour(broadcast(triangle.corners[0].colour)) {}
 
   void fetch(fragments& f, const colourplane&, const uniforms&) const { f.value = widen(colour); }
 
@@ -49,14 +46,13 @@ struct flat : gouraud {
 };
 
 template <addressing Address>
-struct texture : source {
-  texture(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
-      : source(setup, order, walk), plane(setup, walk) {}
-
+struct texture : gouraud {
   static words colourstep(float4 step) { return repeatwords<0, 2, 4, 6>(truncatetoint(step)); }
-  void startspan(int32_t x, int32_t) { plane.startspan(x); }
+
+  explicit texture(const sortedtriangle& triangle) : gouraud(triangle), plane(triangle) {}
+  void startspan(int32_t x, int32_t /*clipped*/) { plane.startspan(x); }
   void advance(int done) { plane.advance(done); }
-  void nextrow(int32_t) { plane.nextrow(); }
+  void nextrow(int32_t /*y*/) { plane.nextrow(); }
 
   void fetch(fragments& f, const colourplane&, const uniforms& in) const {
     f.coordinates = plane.coordinates();
@@ -72,15 +68,14 @@ template <addressing Address>
 struct tritexture {
   // By whole rows, and so that the top corner of a front face's level top is its left one: the
   // weights start there.
-  static cornerorder sort(const trianglesetup&, const gridpoint (&p)[3]) {
-    return p[0].y == p[2].y && p[0].y < p[1].y ? cornerorder{0, 2, 1}
-                                               : sortcorners(p[0].y, p[1].y, p[2].y);
+  static cornerorder sort(const trianglesetup&, const gridcorners& p) {
+    if (p[0].y == p[2].y && p[0].y < p[1].y) return {0, 2, 1};
+    return sortcorners(p[0].y, p[1].y, p[2].y);
   }
 
-  tritexture(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
-      : plane(setup, walk), weights(setup, order, walk) {}
-
   static words colourstep(float4 step) { return repeatwords<0, 2, 4, 6>(roundtoint(step)); }
+
+  explicit tritexture(const sortedtriangle& triangle) : plane(triangle), weights(triangle) {}
   bool isdegenerate() const { return weights.isdegenerate(); }
 
   void startspan(int32_t x, int32_t clipped) {
@@ -99,14 +94,14 @@ struct tritexture {
   // A mix below 0 goes on as a large unsigned word.
   void fetch(fragments& f, const colourplane&, const uniforms& in) const {
     f.coordinates = plane.coordinates();
-    f.value = each([](words a, words b, words c) { return (a + b + c) * 2; }, share<0>(f, in),
-                   share<1>(f, in), share<2>(f, in));
+    const auto mix = [](words a, words b, words c) { return (a + b + c) * 2; };
+    f.value = each(mix, share<0>(f, in), share<1>(f, in), share<2>(f, in));
   }
 
   template <int Corner>
   widepixels share(const fragments& f, const uniforms& in) const {
-    return each(mulhighsigned, widen(sample<Address>(f.coordinates, in.textures[Corner], in)),
-                weights.weight<Corner>());
+    const pixels texels = sample<Address>(f.coordinates, in.textures[Corner], in);
+    return each(mulhighsigned, widen(texels), weights.weight<Corner>());
   }
 
   textureplane plane;
@@ -114,52 +109,59 @@ struct tritexture {
 };
 
 // Rounds the corners to pixels. False when one is not a number, or too far out for the walk.
-bool snap(const trianglesetup& setup, gridpoint (&points)[3]) {
+bool snap(const trianglesetup& setup, gridcorners& points) {
   constexpr uint32_t reach = 1U << 30;
   uint32_t outside = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < points.size(); ++i) {
     points[i] = {roundtoint(setup.corners[i].x), roundtoint(setup.corners[i].y)};
     outside |= (points[i].x + reach) | (points[i].y + reach);
   }
   return outside < 2 * reach;
 }
 
-// Flattened, so that each filler is one piece of code that holds only what its stages need.
-template <class Source, stage... Stages>
-[[gnu::flatten]] void fill(const trianglesetup& setup, const drawregion& drawn) {
-  const drawregion region = drawn;  // a copy, which no pixel can overwrite
-  gridpoint points[3];
-  if (!snap(setup, points)) return;
-  const cornerorder order = Source::sort(setup, points);
-  const trianglewalk walk(points[order.top], points[order.middle], points[order.bottom]);
-  Source source(setup, order, walk);
-  if (source.isdegenerate()) return;
-  colourplane colours(setup, order, walk, Source::colourstep);
-  const uniforms in(setup);
-
+// Whole vectors, and then a last one that has from one pixel to all of them.
+template <stage... Stages, class Source>
+void trianglespan(uint32_t* span, int count, Source& source, colourplane& colours,
+                  const uniforms& in) {
   const auto shade = [&](pixels target, const widepixels& colour) {
     fragments f{target, colour};
     source.fetch(f, colours, in);
     (Stages(f, in), ...);
     return (pack(f.value) & ~f.holes) | (target & f.holes);
   };
+  int done = 0;
+  while (count - done > lanes) {
+    store(span + done, shade(load(span + done), colours.whole()));
+    done += lanes;
+    colours.advance();
+    source.advance(done);
+  }
+  const int rest = count - done;
+  storefirst(span + done, rest, shade(loadfirst(span + done, rest), colours.last(rest)));
+}
 
-  walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
-    const int32_t x = left > 0 ? left : 0;
-    const int32_t end = right < region.width ? right : region.width;
-    if (x < end) {
-      uint32_t* span = region.start + y * region.pitch + x;
+// Flattened, so that each filler is one piece of code that holds only what its stages need.
+template <class Source, stage... Stages>
+[[gnu::flatten]] void fill(const trianglesetup& setup, const drawregion& target) {
+  gridcorners points;
+  if (!snap(setup, points)) return;
+  const cornerorder order = Source::sort(setup, points);
+  const sortedtriangle triangle{setup.corners, order, {points, order}};
+  Source source(triangle);
+  if (source.isdegenerate()) return;
+  colourplane colours(triangle, Source::colourstep);
+
+  // Copies, which the compiler knows that no pixel overwrites.
+  const uniforms in(setup);
+  const drawregion region = target;
+
+  triangle.walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
+    const int32_t x = std::max(left, 0);
+    const int32_t count = std::min(right, region.width) - x;
+    if (count > 0) {
       colours.startspan(x);
       source.startspan(x, x - left);
-      int done = 0;
-      while (end - x - done > lanes) {
-        store(span + done, shade(load(span + done), colours.whole()));
-        done += lanes;
-        colours.advance();
-        source.advance(done);
-      }
-      const int count = end - x - done;
-      storefirst(span + done, count, shade(loadfirst(span + done, count), colours.last(count)));
+      trianglespan<Stages...>(region.start + y * region.pitch + x, count, source, colours, in);
     }
     colours.nextrow();
     source.nextrow(y);

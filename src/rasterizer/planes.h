@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,12 @@
 namespace tempera::TEMPERA_WIDTH {
 
 using namespace simd;
+
+struct sortedtriangle {
+  const std::array<trianglecorner, 3>& corners;  // as given
+  cornerorder order;
+  trianglewalk walk;
+};
 
 // The change of four values for each column and each row, given how they change along two sides.
 struct gradient {
@@ -34,11 +41,12 @@ class colourplane {
  public:
   // `tostep` turns a gradient into colour words.
   template <class Step>
-  colourplane(const trianglesetup& setup, cornerorder order, const trianglewalk& walk,
-              Step tostep) {
-    const uint32_t topcolour = setup.corners[order.top].colour;
+  colourplane(const sortedtriangle& triangle, Step tostep) {
+    const cornerorder order = triangle.order;
+    const trianglewalk& walk = triangle.walk;
+    const uint32_t topcolour = triangle.corners[order.top].colour;
     const auto change = [&](int corner) {
-      return tofloat(bytesof(setup.corners[corner].colour) - bytesof(topcolour)) * 256;
+      return tofloat(bytesof(triangle.corners[corner].colour) - bytesof(topcolour)) * 256;
     };
     const gradient slope(float(walk.middle.x - walk.top.x), float(walk.middle.y - walk.top.y),
                          change(order.middle), float(walk.bottom.x - walk.top.x),
@@ -79,10 +87,8 @@ class colourplane {
 // every 16th pixel of a span, and in between move in steps that are worked out every 8.
 class textureplane {
  public:
-  textureplane(const trianglesetup& setup, const trianglewalk& walk) {
-    const trianglecorner& a = setup.corners[0];
-    const trianglecorner& b = setup.corners[1];
-    const trianglecorner& c = setup.corners[2];
+  explicit textureplane(const sortedtriangle& triangle) {
+    const auto& [a, b, c] = triangle.corners;
     const auto values = [](const trianglecorner& corner) {
       return float4{corner.u, corner.v, 1, 1} * corner.reciprocal;
     };
@@ -91,7 +97,7 @@ class textureplane {
     const float4 origin = (values(a) - a.y * slope.y) - a.x * slope.x;
     stepx_ = split(slope.x, slope.x);
     stepy_ = split(slope.y, slope.y);
-    row_ = split(origin, origin + 8 * slope.x).plus(float(walk.firstrow()), stepy_);
+    row_ = split(origin, origin + 8 * slope.x).plus(float(triangle.walk.firstrow()), stepy_);
   }
 
   void startspan(int32_t x) {
@@ -156,16 +162,16 @@ class textureplane {
 // change, with saturation, after each pair of pixels.
 class weightplane {
  public:
-  weightplane(const trianglesetup& setup, cornerorder order, const trianglewalk& walk)
-      : middlerow_(walk.middle.y) {
-    const auto side = [&](int corner, float trianglecorner::*axis) {
-      return std::floor(setup.corners[corner].*axis + 0.5F) -
-             std::floor(setup.corners[0].*axis + 0.5F);
+  explicit weightplane(const sortedtriangle& triangle) : middlerow_(triangle.walk.middle.y) {
+    const trianglewalk& walk = triangle.walk;
+    const auto& [a, b, c] = triangle.corners;
+    const auto side = [](float from, float to) {
+      return std::floor(to + 0.5F) - std::floor(from + 0.5F);
     };
-    const float dx1 = side(1, &trianglecorner::x);
-    const float dy1 = side(1, &trianglecorner::y);
-    const float dx2 = side(2, &trianglecorner::x);
-    const float dy2 = side(2, &trianglecorner::y);
+    const float dx1 = side(a.x, b.x);
+    const float dy1 = side(a.y, b.y);
+    const float dx2 = side(a.x, c.x);
+    const float dy2 = side(a.y, c.y);
     determinant_ = dx1 * dy2 - dx2 * dy1;
     const float4 stepx = float4{dy1 - dy2, dy2, -dy1} * full / determinant_;
     const float4 stepy = float4{dx2 - dx1, -dx2, dx1} * full / determinant_;
@@ -180,7 +186,7 @@ class weightplane {
     lowerstep_ = along(walk.midbottom);
     const int32_t skipped = walk.firstrow() - walk.top.y;
     const int32_t lowerskipped = walk.middleonleft && walk.middle.y < 0 ? -walk.middle.y : 0;
-    row_ = tofloat((int4{0, 1, 2, 3} == order.top) & full) +
+    row_ = tofloat((int4{0, 1, 2, 3} == triangle.order.top) & full) +
            float(skipped - lowerskipped) * upperstep_ + float(lowerskipped) * lowerstep_;
   }
 
@@ -196,8 +202,9 @@ class weightplane {
         weights[i] = int32_t(wrapping(clipped) * pixelstep_[i] + int16_t(pairs_[i]));
       pairs_ = saturatewords(weights);
     }
-    for (uint16_t i = 0; i < lanes / 2 - 1; ++i)
-      pairs_ = addsigned(pairs_, pairstep_ & words(pairnumbers() > i));
+    for (int i = 0; i < lanes / 2 - 1; ++i) {
+      pairs_ = addsigned(pairs_, pairstep_ & words(pairnumbers() > uint16_t(i)));
+    }
   }
 
   void advance() {
@@ -219,7 +226,7 @@ class weightplane {
   float4 upperstep_;  // from one row to the next, above the middle corner
   float4 lowerstep_;
   float4 row_;
-  int4 pixelstep_;
+  int4 pixelstep_;  // the low word of each, as signed
   words pairstep_;
   words pairs_{};  // four words for each pair of pixels
 };

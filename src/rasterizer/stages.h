@@ -84,7 +84,8 @@ pixels fetch(const Element* grid, words position) {
 }
 
 template <addressing Address>
-pixels sample(words coordinates, const texturelayer& texture, const uniforms& in) {
+[[gnu::always_inline]] inline pixels sample(words coordinates, const texturelayer& texture,
+                                            const uniforms& in) {
   return fetch<texturepitch>(texture.texels, Address(coordinates, texture, in));
 }
 

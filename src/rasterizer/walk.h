@@ -6,13 +6,14 @@
 #include "util/simd/width.h"
 
 // Turns three corners into rows of pixels, for the fillers and for shadow masks.
-namespace tempera {
-namespace TEMPERA_WIDTH {
+namespace tempera::TEMPERA_WIDTH {
 
 struct gridpoint {
   int32_t x;
   int32_t y;
 };
+
+using gridcorners = std::array<gridpoint, 3>;
 
 // Corner numbers.
 struct cornerorder {
@@ -47,10 +48,10 @@ struct edge {
 
 // The differences of the corners' coordinates must fit 32 bits.
 struct trianglewalk {
-  trianglewalk(gridpoint top, gridpoint middle, gridpoint bottom)
-      : top(top),
-        middle(middle),
-        bottom(bottom),
+  trianglewalk(const gridcorners& corners, cornerorder order)
+      : top(corners[order.top]),
+        middle(corners[order.middle]),
+        bottom(corners[order.bottom]),
         topmid(top, middle),
         midbottom(middle, bottom),
         topbottom(top, bottom),
@@ -90,5 +91,4 @@ struct trianglewalk {
   static int32_t column(int64_t x) { return int32_t(x >> edge::fractionbits); }
 };
 
-}  // namespace TEMPERA_WIDTH
-}  // namespace tempera
+}  // namespace tempera::TEMPERA_WIDTH

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "util/simd/width.h"
 
@@ -30,10 +31,17 @@ inline constexpr int lanes = sizeof(pixels) / sizeof(uint32_t);
 
 inline pixels broadcast(uint32_t value) { return pixels{} + value; }
 
+// The vector whose element i is element(i).
+template <class Vector, class Element>
+Vector generate(Element element) {
+  return [&]<int... Index>(std::integer_sequence<int, Index...>) {
+    return Vector{element(Index)...};
+  }
+  (std::make_integer_sequence<int, sizeof(Vector) / sizeof(Vector{}[0])>());
+}
+
 inline pixels lanenumbers() {
-  pixels v{};
-  for (int lane = 0; lane < lanes; ++lane) v[lane] = lane;
-  return v;
+  return generate<pixels>([](int lane) { return uint32_t(lane); });
 }
 
 inline pixels load(const uint32_t* source) {

@@ -108,10 +108,7 @@ class shortrow {
 
 // `values[column]` for every lane of a part. Scalar loads beat the processor's gather.
 pixels gather(const auto& part, const auto& values) {
-  return [&]<int... Lane>(std::integer_sequence<int, Lane...>) {
-    return pixels{values[part.column(Lane)]...};
-  }
-  (std::make_integer_sequence<int, lanes>());
+  return generate<pixels>([&](int lane) { return values[part.column(lane)]; });
 }
 
 }  // namespace TEMPERA_WIDTH

@@ -42,15 +42,6 @@ inline pixels pack(const widepixels& v) {
   return pixels(TEMPERA_INTRINSIC(packus_epi16)(raw(v.first), raw(v.second)));
 }
 
-// The vector whose element i is element(i).
-template <class Vector, class Element>
-Vector generate(Element element) {
-  return [&]<int... Index>(std::integer_sequence<int, Index...>) {
-    return Vector{element(Index)...};
-  }
-  (std::make_integer_sequence<int, sizeof(Vector) / sizeof(Vector{}[0])>());
-}
-
 // In each word, the number of its quad.
 inline words quadnumbers() {
   return generate<words>([](int i) { return uint16_t(i / 8); });
@@ -120,13 +111,14 @@ inline pixels multiplyadd(words a, words b) {
 template <class Element>
 pixels lookup(const Element* table, pixels index) {
   using pairs = uint64_t __attribute__((vector_size(sizeof(raw))));
-  return generate<pixels>([&](int i) { return table[uint32_t(pairs(index)[i / 2] >> i % 2 * 32)]; });
+  return generate<pixels>(
+      [&](int i) { return table[uint32_t(pairs(index)[i / 2] >> i % 2 * 32)]; });
 }
 
 // These touch only the first `count` pixels, 1 to `lanes`.
 #ifdef __AVX2__
 inline raw firstlanes(int count) {
-  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  return _mm256_cmpgt_epi32(raw(broadcast(count)), raw(lanenumbers()));
 }
 
 inline pixels loadfirst(const uint32_t* source, int count) {

@@ -18,7 +18,9 @@ namespace tempera {
 namespace {
 
 struct namedfiller {
-  bool has(const char* part) const { return std::string_view(name).find(part) != std::string_view::npos; }
+  bool has(const char* part) const {
+    return std::string_view(name).find(part) != std::string_view::npos;
+  }
 
   const char* name;
   filler fillertable::*member;
@@ -29,52 +31,52 @@ void PrintTo(const namedfiller& which, std::ostream* out) { *out << which.name; 
 #define FILLER(name) (namedfiller{#name, &fillertable::name})
 
 constexpr namedfiller catalogue[] = {
-FILLER(flattriangle),
-FILLER(gouraudtriangle),
-FILLER(gouraudtriangle_perpixel),
-FILLER(gouraudtriangle_alpha),
-FILLER(texturedtriangle_wrap),
-FILLER(texturedtriangle_wrap_fog),
-FILLER(texturedtriangle_wrap_key),
-FILLER(texturedtriangle_wrap_key_fog),
-FILLER(texturedtriangle_wrap_alpha),
-FILLER(texturedtriangle_wrap_alpha_fog),
-FILLER(texturedtriangle_wrap_texalpha),
-FILLER(texturedtriangle_wrap_texalpha_fog),
-FILLER(texturedtriangle_wrap_key_add),
-FILLER(texturedtriangle_wrap_key_sub),
-FILLER(texturedtriangle_wrap_alpha_add),
-FILLER(texturedtriangle_wrap_alpha_sub),
-FILLER(texturedtriangle_clamp),
-FILLER(texturedtriangle_clamp_fog),
-FILLER(texturedtriangle_clamp_add),
-FILLER(texturedtriangle_clamp_sub),
-FILLER(texturedtriangle_clamp_alpha),
-FILLER(texturedtriangle_clamp_alpha_fog),
-FILLER(texturedtriangle_clamp_shadow),
-FILLER(texturedtriangle_clamp_fog_shadow),
-FILLER(texturedtriangle_clamp_alpha_shadow),
-FILLER(texturedtriangle_clamp_alpha_fog_shadow),
-FILLER(texturedtriangle_axis),
-FILLER(texturedtriangle_axis_fog),
-FILLER(texturedtriangle_axis_add),
-FILLER(texturedtriangle_axis_sub),
-FILLER(texturedtriangle_remap),
-FILLER(texturedtriangle_remap_fog),
-FILLER(texturedtriangle_remap_alpha),
-FILLER(texturedtriangle_remap_alpha_fog),
-FILLER(texturedtriangle_remap_shadow),
-FILLER(texturedtriangle_remap_fog_shadow),
-FILLER(texturedtriangle_remap_alpha_shadow),
-FILLER(texturedtriangle_remap_alpha_fog_shadow),
-FILLER(tritexturetriangle_remap),
-FILLER(tritexturetriangle_remap_fog),
-FILLER(tritexturetriangle_remap_shadow),
-FILLER(tritexturetriangle_remap_fog_shadow),
-FILLER(tritexturetriangle_clamp),
-FILLER(tritexturetriangle_clamp_fog),
-FILLER(tritexturetriangle_clamp_shadow),
-FILLER(tritexturetriangle_clamp_fog_shadow),
+    FILLER(flattriangle),
+    FILLER(gouraudtriangle),
+    FILLER(gouraudtriangle_perpixel),
+    FILLER(gouraudtriangle_alpha),
+    FILLER(texturedtriangle_wrap),
+    FILLER(texturedtriangle_wrap_fog),
+    FILLER(texturedtriangle_wrap_key),
+    FILLER(texturedtriangle_wrap_key_fog),
+    FILLER(texturedtriangle_wrap_alpha),
+    FILLER(texturedtriangle_wrap_alpha_fog),
+    FILLER(texturedtriangle_wrap_texalpha),
+    FILLER(texturedtriangle_wrap_texalpha_fog),
+    FILLER(texturedtriangle_wrap_key_add),
+    FILLER(texturedtriangle_wrap_key_sub),
+    FILLER(texturedtriangle_wrap_alpha_add),
+    FILLER(texturedtriangle_wrap_alpha_sub),
+    FILLER(texturedtriangle_clamp),
+    FILLER(texturedtriangle_clamp_fog),
+    FILLER(texturedtriangle_clamp_add),
+    FILLER(texturedtriangle_clamp_sub),
+    FILLER(texturedtriangle_clamp_alpha),
+    FILLER(texturedtriangle_clamp_alpha_fog),
+    FILLER(texturedtriangle_clamp_shadow),
+    FILLER(texturedtriangle_clamp_fog_shadow),
+    FILLER(texturedtriangle_clamp_alpha_shadow),
+    FILLER(texturedtriangle_clamp_alpha_fog_shadow),
+    FILLER(texturedtriangle_axis),
+    FILLER(texturedtriangle_axis_fog),
+    FILLER(texturedtriangle_axis_add),
+    FILLER(texturedtriangle_axis_sub),
+    FILLER(texturedtriangle_remap),
+    FILLER(texturedtriangle_remap_fog),
+    FILLER(texturedtriangle_remap_alpha),
+    FILLER(texturedtriangle_remap_alpha_fog),
+    FILLER(texturedtriangle_remap_shadow),
+    FILLER(texturedtriangle_remap_fog_shadow),
+    FILLER(texturedtriangle_remap_alpha_shadow),
+    FILLER(texturedtriangle_remap_alpha_fog_shadow),
+    FILLER(tritexturetriangle_remap),
+    FILLER(tritexturetriangle_remap_fog),
+    FILLER(tritexturetriangle_remap_shadow),
+    FILLER(tritexturetriangle_remap_fog_shadow),
+    FILLER(tritexturetriangle_clamp),
+    FILLER(tritexturetriangle_clamp_fog),
+    FILLER(tritexturetriangle_clamp_shadow),
+    FILLER(tritexturetriangle_clamp_fog_shadow),
 };
 static_assert(std::size(catalogue) == sizeof(fillertable) / sizeof(filler));
 
@@ -84,7 +86,9 @@ constexpr size_t texturelength = (texturesize - 1) * texturepitch + texturesize;
 using picture = std::vector<uint32_t>;
 
 struct clip {
-  drawregion in(uint32_t* pixels) const { return {pixels + ptrdiff_t(top) * width + left, right - left, bottom - top, width}; }
+  drawregion in(uint32_t* pixels) const {
+    return {pixels + ptrdiff_t(top) * width + left, right - left, bottom - top, width};
+  }
 
   int left = 0;
   int top = 0;
@@ -98,7 +102,9 @@ class scene {
   scene(uint32_t seed, guardedside side)
       : random_(seed),
         target_(size_t(width) * height, side),
-        textures_{guardedbuffer<uint32_t>(texturelength, side), guardedbuffer<uint32_t>(texturelength, side), guardedbuffer<uint32_t>(texturelength, side)},
+        textures_{guardedbuffer<uint32_t>(texturelength, side),
+                  guardedbuffer<uint32_t>(texturelength, side),
+                  guardedbuffer<uint32_t>(texturelength, side)},
         shadow_(texturelength, side),
         side_(side) {
     for (uint32_t& pixel : background) pixel = random_();
@@ -111,23 +117,34 @@ class scene {
   int between(int least, int most) { return least + int(random_() % (most - least + 1)); }
 
   void next(const namedfiller& which) {
-    area = between(0, 1) == 0 ? clip{} : clip{between(0, 9), between(0, 5), between(40, width), between(15, height)};
+    area = between(0, 1) == 0
+               ? clip{}
+               : clip{between(0, 9), between(0, 5), between(40, width), between(15, height)};
     const int reach = std::array{3, 6, 12, 40, 40, 200, 16000}[between(0, 6)];
     const int parts = between(0, 1) == 0 ? 1 : 4;  // of a pixel; halves are ties
     const int x = between(0, width);
     const int y = between(0, height);
-    const auto near = [&](int centre) { return float(centre) + float(between(-reach * parts, reach * parts)) / float(parts); };
+    const auto near = [&](int centre) {
+      return float(centre) + float(between(-reach * parts, reach * parts)) / float(parts);
+    };
     for (trianglecorner& corner : setup.corners) {
-      corner = {near(x), near(y), 1 / float(between(50, 500)), uint32_t(random_()), float(between(-9000, 40000)), float(between(-9000, 40000))};
+      corner = {near(x),
+                near(y),
+                1 / float(between(50, 500)),
+                uint32_t(random_()),
+                float(between(-9000, 40000)),
+                float(between(-9000, 40000))};
     }
-    for (int i = 0; i < 3; ++i) setup.textures[i] = {textures_[i].data(), uint16_t(between(0, 2000)), anyuv()};
+    for (int i = 0; i < 3; ++i)
+      setup.textures[i] = {textures_[i].data(), uint16_t(between(0, 2000)), anyuv()};
     setup.texmin = which.has("_axis") ? anyuv() : uvwords{word(0, 3000), word(0, 3000)};
     setup.texmax = which.has("_axis") ? anyuv() : uvwords{word(2000, 0x3FFF), lasttexel};
     setup.destweight = uint16_t(between(0, 255) * 256);
     setup.sourceweight = uint16_t(0xFF00 - setup.destweight);
     setup.fogcolour = random_();
     const size_t length = between(1, between(0, 1) == 0 ? 5000 : int(texturelength));
-    setup.shadow = {side_ == guardedside::front ? shadow_.first(length) : shadow_.last(length), unsigned(between(0, 8))};
+    setup.shadow = {side_ == guardedside::front ? shadow_.first(length) : shadow_.last(length),
+                    unsigned(between(0, 8))};
   }
 
   uvwords anyuv() { return {word(INT16_MIN, INT16_MAX), word(INT16_MIN, INT16_MAX)}; }
@@ -156,12 +173,15 @@ testing::AssertionResult same(const picture& actual, const picture& expected) {
   const auto [a, e] = std::ranges::mismatch(actual, expected);
   if (a == actual.end()) return testing::AssertionSuccess();
   const auto at = a - actual.begin();
-  return testing::AssertionFailure() << formatted("pixel (%d, %d) is %08x, not %08x", int(at % width), int(at / width), *a, *e).data();
+  return testing::AssertionFailure()
+         << formatted("pixel (%d, %d) is %08x, not %08x", int(at % width), int(at / width), *a, *e)
+                .data();
 }
 
 class EveryFiller : public testing::TestWithParam<namedfiller> {};
 
-INSTANTIATE_TEST_SUITE_P(, EveryFiller, testing::ValuesIn(catalogue), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, EveryFiller, testing::ValuesIn(catalogue),
+                         testing::PrintToStringParamName());
 
 TEST_P(EveryFiller, MatchesThePlainCalculation) {
   for (const guardedside side : {guardedside::front, guardedside::back}) {
@@ -172,7 +192,8 @@ TEST_P(EveryFiller, MatchesThePlainCalculation) {
       picture expected = s.background;
       plainfill(GetParam().name, s.setup, s.area.in(expected.data()));
       drawn += expected != s.background;
-      ateachwidth([&] { EXPECT_TRUE(same(s.draw(GetParam()), expected)) << "triangle " << number; });
+      ateachwidth(
+          [&] { EXPECT_TRUE(same(s.draw(GetParam()), expected)) << "triangle " << number; });
     }
     EXPECT_GT(drawn, 100);
   }
@@ -180,7 +201,8 @@ TEST_P(EveryFiller, MatchesThePlainCalculation) {
 
 TEST_P(EveryFiller, StaysInsideWhateverItIsGiven) {
   constexpr float infinity = std::numeric_limits<float>::infinity();
-  constexpr float extremes[] = {0, 1e-40F, 32768, 65536, 65540, 1e7F, 0x1p30F - 64, 0x1p30F, 0x1p31F, 3e38F, infinity, NAN};
+  constexpr float extremes[] = {0,       1e-40F,  32768, 65536,    65540, 1e7F, 0x1p30F - 64,
+                                0x1p30F, 0x1p31F, 3e38F, infinity, NAN};
   for (const guardedside side : {guardedside::front, guardedside::back}) {
     scene s(uint32_t(side), side);
     for (int number = 0; number < 300 && !HasFailure(); ++number) {
@@ -287,11 +309,16 @@ TEST_F(WorkedExample, Addressing) {
   };
   // Clear of a texel's edges, where the approximate reciprocal decides.
   const example examples[] = {
-      {FILLER(texturedtriangle_wrap), -200, 127},      {FILLER(texturedtriangle_wrap), 0x10000 + 1300, 2},
-      {FILLER(texturedtriangle_clamp), -60, 0},        {FILLER(texturedtriangle_clamp), 700, 5},
-      {FILLER(texturedtriangle_clamp), 0x7F00, 127},   {FILLER(texturedtriangle_clamp), 0x8100, 0},
-      {FILLER(texturedtriangle_axis), -60, 127},       {FILLER(texturedtriangle_axis), 0x4040, 0},
-      {FILLER(texturedtriangle_remap), 0x4080, 69},    {FILLER(texturedtriangle_remap), -128, 4},
+      {FILLER(texturedtriangle_wrap), -200, 127},
+      {FILLER(texturedtriangle_wrap), 0x10000 + 1300, 2},
+      {FILLER(texturedtriangle_clamp), -60, 0},
+      {FILLER(texturedtriangle_clamp), 700, 5},
+      {FILLER(texturedtriangle_clamp), 0x7F00, 127},
+      {FILLER(texturedtriangle_clamp), 0x8100, 0},
+      {FILLER(texturedtriangle_axis), -60, 127},
+      {FILLER(texturedtriangle_axis), 0x4040, 0},
+      {FILLER(texturedtriangle_remap), 0x4080, 69},
+      {FILLER(texturedtriangle_remap), -128, 4},
   };
   for (uint32_t column = 0; column < texturesize; ++column) textures[0][column] = column + 1;
   setcolour(255);
@@ -311,7 +338,12 @@ TEST_F(WorkedExample, RowsRoundToEvenAndLeaveOutTheBottomAndRight) {
   const picture drawn = draw(FILLER(flattriangle));
   std::string rows;
   for (int i = 0; i < 5 * 7; ++i) rows += drawn[i / 7 * width + i % 7] != 0 ? '#' : '.';
-  EXPECT_EQ(rows, "......." ".##...." "####..." "#####.." ".......");
+  EXPECT_EQ(rows,
+            "......."
+            ".##...."
+            "####..."
+            "#####.."
+            ".......");
 }
 
 TEST_F(WorkedExample, ColourStepsByFoursAndWeightsByPairs) {
@@ -337,7 +369,8 @@ TEST_F(WorkedExample, ColourStepsByFoursAndWeightsByPairs) {
 
 TEST(Fillers, KeepTheShapeOfATriangleWithFarCorners) {
   trianglesetup setup;
-  setup.corners = {{{.x = -1e6F, .y = -1e6F, .colour = 1}, {.x = 1e6F, .y = 1e6F}, {.x = -1e6F, .y = 1e6F}}};
+  setup.corners = {
+      {{.x = -1e6F, .y = -1e6F, .colour = 1}, {.x = 1e6F, .y = 1e6F}, {.x = -1e6F, .y = 1e6F}}};
   picture expected(size_t(width) * height);
   for (int y = 0; y < height; ++y) std::fill_n(&expected[size_t(y) * width], y, 1);
   ateachwidth([&] {

@@ -138,7 +138,9 @@ class plainfiller {
 
   bool setweights() {
     const auto& [a, b, c] = setup_.corners;
-    const auto side = [](float from, float to) { return std::floor(to + 0.5F) - std::floor(from + 0.5F); };
+    const auto side = [](float from, float to) {
+      return std::floor(to + 0.5F) - std::floor(from + 0.5F);
+    };
     const float dx1 = side(a.x, b.x);
     const float dy1 = side(a.y, b.y);
     const float dx2 = side(a.x, c.x);
@@ -159,7 +161,8 @@ class plainfiller {
     const wrapping a = exact(group);
     const wrapping b = exact(group + 8);
     const wrapping e = exact(group + 16);
-    return uint16_t(int32_t(a + offset % 2 * ((b - a) >> 3) + std::min(pairs, 4) * ((b - a) >> 2) + std::max(pairs - 4, 0) * ((e - b) >> 2)));
+    return uint16_t(int32_t(a + offset % 2 * ((b - a) >> 3) + std::min(pairs, 4) * ((b - a) >> 2) +
+                            std::max(pairs - 4, 0) * ((e - b) >> 2)));
   }
 
   int clamped(uint16_t word, int16_t uvwords::*axis) const {
@@ -171,7 +174,8 @@ class plainfiller {
     const triangletexture& texture = setup_.textures[layer];
     const auto address = [&](uint16_t word, int16_t uvwords::*axis) {
       if (has("_wrap")) return word >> 9;
-      if (has("_remap")) return int(scale(word, texture.remapscale) + texture.remapoffset.*axis) & 127;
+      if (has("_remap"))
+        return int(scale(word, texture.remapscale) + texture.remapoffset.*axis) & 127;
       return clamped(word, axis);
     };
     return texture.texels[address(u, &uvwords::u) + 256 * address(v, &uvwords::v)];
@@ -199,7 +203,8 @@ class plainfiller {
       const int x = first + (own ? offset : offset / 4 * 4);
       channels colour;
       for (int c = 0; c < 4; ++c) {
-        colour[c] = uint16_t(topcolour_[c] * (c == 3 ? 257 : 256) + (x - x_[top_] + 1) * colourx_[c] + (y - y_[top_]) * coloury_[c]);
+        colour[c] = uint16_t(topcolour_[c] * (c == 3 ? 257 : 256) +
+                             (x - x_[top_] + 1) * colourx_[c] + (y - y_[top_]) * coloury_[c]);
       }
       uint32_t& pixel = region_.start[y * region_.pitch + first + offset];
       if (has("flat")) {
@@ -212,13 +217,16 @@ class plainfiller {
 
   static uint32_t pack(const channels& value) {
     uint32_t pixel = 0;
-    for (int c = 0; c < 4; ++c) pixel |= uint32_t(std::clamp<int>(int16_t(value[c]), 0, 255)) << 8 * c;
+    for (int c = 0; c < 4; ++c)
+      pixel |= uint32_t(std::clamp<int>(int16_t(value[c]), 0, 255)) << 8 * c;
     return pixel;
   }
 
   uint32_t untextured(channels colour, uint32_t target) const {
     for (int c = 0; c < 4; ++c) {
-      colour[c] = has("_alpha") ? scale(colour[c], setup_.sourceweight / 256) + scale(split(target)[c], setup_.destweight) : colour[c] / 256;
+      colour[c] = has("_alpha") ? scale(colour[c], setup_.sourceweight / 256) +
+                                      scale(split(target)[c], setup_.destweight)
+                                : colour[c] / 256;
     }
     return pack(colour);
   }
@@ -232,17 +240,20 @@ class plainfiller {
     if (offset % 2 == 0) pairalpha_ = scale(value[3], colour[3]) * 256;
 
     const auto blend = [&](int64_t weight, uint32_t other, int64_t otherweight) {
-      for (int c = 0; c < 4; ++c) value[c] = scale(value[c], weight) + scale(split(other)[c], otherweight);
+      for (int c = 0; c < 4; ++c)
+        value[c] = scale(value[c], weight) + scale(split(other)[c], otherweight);
     };
     const int sign = has("_add") - has("_sub");
     for (int c = 0; c < 4; ++c) {
-      value[c] = sign == 0 ? scale(value[c], colour[c]) : std::max<int64_t>(value[c] + sign * (colour[c] / 256), 0);
+      value[c] = sign == 0 ? scale(value[c], colour[c])
+                           : std::max<int64_t>(value[c] + sign * (colour[c] / 256), 0);
     }
     if (has("_alpha")) blend(setup_.sourceweight, target, setup_.destweight);
     if (has("_texalpha")) blend(pairalpha_, target, 0xFFFF - pairalpha_);
     if (has("_shadow")) {
       const unsigned shift = setup_.shadow.shadowshift();
-      const int cell = (clamped(u, &uvwords::u) >> shift) + 256 * (clamped(v, &uvwords::v) >> shift);
+      const int cell =
+          (clamped(u, &uvwords::u) >> shift) + 256 * (clamped(v, &uvwords::v) >> shift);
       blend(setup_.shadow.shadowtexels()[cell] * 256, 0, 0);
     }
     if (has("_fog")) {

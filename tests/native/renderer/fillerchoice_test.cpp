@@ -20,8 +20,11 @@ class FillerChoice : public testing::Test {
     std::mt19937 random(1);
     for (uint32_t& texel : texels) texel = random() % 4 == 0 ? 0 : uint32_t(random());
     for (uint8_t& cell : cells) cell = uint8_t(random());
-    triangle.corners = {{{2, 2, 1, 0x60C08040, -9000, -9000}, {9, 45, 1, 0x50408060, 0, 30000}, {60, 9, 1, 0x70804080, 30000, 0}}};
-    triangle.textures = {{{texels.data(), 300, {}}, {&texels[64], 400, {}}, {&texels[128], 500, {}}}};
+    triangle.corners = {{{2, 2, 1, 0x60C08040, -9000, -9000},
+                         {9, 45, 1, 0x50408060, 0, 30000},
+                         {60, 9, 1, 0x70804080, 30000, 0}}};
+    triangle.textures = {
+        {{texels.data(), 300, {}}, {&texels[64], 400, {}}, {&texels[128], 500, {}}}};
     triangle.texmin = {5000, 5000};  // left by an earlier triangle
     triangle.texmax = {6000, 6000};
     triangle.shadow = {cells, 3};
@@ -54,13 +57,28 @@ TEST_F(FillerChoice, Faces) {
     std::string stages;
   };
   const example examples[] = {
-      {0, 0, 0, "wrap_key"}, {fog, 3, 1, "wrap_key_fog"}, {fog, 6, 3, "wrap_key_add"}, {0, 10, 4, "wrap_key_sub"}, {0, 0, 5, ""},
-      {texelalpha, 0, 5, "wrap_texalpha"}, {translucent | fog, 0, 3, "wrap_texalpha_fog"},
-      {translucent | opaque, 0, 2, "wrap_alpha"}, {translucent | fog, 1, 0, "wrap_alpha_fog"},
-      {translucent | opaque, 0, 3, "wrap_alpha_add"}, {translucent | texelalpha, 2, 4, "wrap_alpha_sub"},
-      {opaque | u | v, 0, -1, "wrap"}, {u | v | fog, 7, 3, "wrap_fog"},
-      {opaque | texelalpha, 0, 0, "clamp"}, {fog, 8, 0, "clamp_fog"}, {0, 9, 3, "clamp_add"}, {opaque | fog, 0, 4, "clamp_sub"}, {opaque, 0, -1, ""},
-      {opaque | u, 0, 0, "axis"}, {opaque | v | fog, 0, 0, "axis_fog"}, {opaque | v, 0, 3, "axis_add"}, {opaque | u, 0, 4, "axis_sub"},
+      {0, 0, 0, "wrap_key"},
+      {fog, 3, 1, "wrap_key_fog"},
+      {fog, 6, 3, "wrap_key_add"},
+      {0, 10, 4, "wrap_key_sub"},
+      {0, 0, 5, ""},
+      {texelalpha, 0, 5, "wrap_texalpha"},
+      {translucent | fog, 0, 3, "wrap_texalpha_fog"},
+      {translucent | opaque, 0, 2, "wrap_alpha"},
+      {translucent | fog, 1, 0, "wrap_alpha_fog"},
+      {translucent | opaque, 0, 3, "wrap_alpha_add"},
+      {translucent | texelalpha, 2, 4, "wrap_alpha_sub"},
+      {opaque | u | v, 0, -1, "wrap"},
+      {u | v | fog, 7, 3, "wrap_fog"},
+      {opaque | texelalpha, 0, 0, "clamp"},
+      {fog, 8, 0, "clamp_fog"},
+      {0, 9, 3, "clamp_add"},
+      {opaque | fog, 0, 4, "clamp_sub"},
+      {opaque, 0, -1, ""},
+      {opaque | u, 0, 0, "axis"},
+      {opaque | v | fog, 0, 0, "axis_fog"},
+      {opaque | v, 0, 3, "axis_add"},
+      {opaque | u, 0, 4, "axis_sub"},
   };
   for (const example& e : examples) {
     const auto has = [&](flag f) { return (e.flags & f) != 0; };
@@ -90,7 +108,8 @@ TEST_F(FillerChoice, UntexturedFaces) {
   expected.destweight = 1 * 256;
   expected.sourceweight = 254 * 256;
   expectchoice("gouraudtriangle", expected, [](auto& setup) { facedispatch_untextured(setup, 0); });
-  expectchoice("gouraudtriangle_alpha", expected, [](auto& setup) { facedispatch_untextured(setup, 1); });
+  expectchoice("gouraudtriangle_alpha", expected,
+               [](auto& setup) { facedispatch_untextured(setup, 1); });
 }
 
 TEST_F(FillerChoice, Ground) {
@@ -101,7 +120,8 @@ TEST_F(FillerChoice, Ground) {
   for (int flags = 0; flags < 8; ++flags) {
     const groundstages stages{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
     const std::string alpha = stages.alpha ? "_alpha" : "";
-    const std::string rest = std::string(stages.fog ? "_fog" : "") + (stages.shadow ? "_shadow" : "");
+    const std::string rest =
+        std::string(stages.fog ? "_fog" : "") + (stages.shadow ? "_shadow" : "");
     const auto expect = [&](std::string name, auto member) {
       expectchoice(name += rest, expected, [&](auto& setup) { member(setup, stages); });
     };

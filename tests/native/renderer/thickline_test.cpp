@@ -29,7 +29,8 @@ TEST(ThickLine, IsTheQuadBetweenItsCorners) {
     stage s(64, 48);
     std::vector<uint32_t> expected = s.pixels;
     const auto corner = [&](size_t i) {
-      return trianglecorner{.x = e.corners[2 * i] + shift, .y = e.corners[2 * i + 1] + shift, .colour = colour};
+      return trianglecorner{
+          .x = e.corners[2 * i] + shift, .y = e.corners[2 * i + 1] + shift, .colour = colour};
     };
     for (const size_t second : {1, 2}) {
       trianglesetup setup;
@@ -38,7 +39,8 @@ TEST(ThickLine, IsTheQuadBetweenItsCorners) {
     }
 
     s.context.setclip({7, 3, 60, 40});
-    const linesegment line{e.line.x0 + shift, e.line.y0 + shift, e.line.x1 + shift, e.line.y1 + shift};
+    const linesegment line{e.line.x0 + shift, e.line.y0 + shift, e.line.x1 + shift,
+                           e.line.y1 + shift};
     renderer(s.context, 0, 0).thickline(s.context, line, colour, e.width);
     EXPECT_TRUE(s.pixels == expected) << "example " << &e - examples;
   }
