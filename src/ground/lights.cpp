@@ -45,7 +45,8 @@ void tilelights::add(const tilelight& light) {
 
 void tilelights::remove(const pointlight& light) {
   const std::span used(slots_.data(), count_);
-  count_ -= std::ranges::remove(used, &light, &tilelight::light).size();
+  const auto isit = [&](const tilelight& entry) { return entry.light == &light; };
+  count_ = std::remove_if(used.begin(), used.end(), isit) - used.begin();
 }
 
 void ground::addlight(const lightshape& shape) {

@@ -15,8 +15,9 @@ constexpr float fallingsum = 128;
 
 // The same triangle, starting at another corner.
 tiletriangle startingat(tiletriangle triangle, int corner) {
-  std::ranges::rotate(triangle.corners, triangle.corners.begin() + corner);
-  std::ranges::rotate(triangle.textures, triangle.textures.begin() + corner);
+  const auto rotate = [&](auto& all) { std::rotate(all.begin(), all.begin() + corner, all.end()); };
+  rotate(triangle.corners);
+  rotate(triangle.textures);
   return triangle;
 }
 
