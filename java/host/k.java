@@ -70,4 +70,81 @@ public class k {
    * that is not created raises {@link NullPointerException} here.
    */
   public native void s(xa a, xa b, int x, int y, int z, int unused);
+
+  /**
+  /**
+   * Draws a model in perspective, its faces from far to near. A model with more faces or vertices
+   * than the renderer's capacities raises RuntimeException, unless it is out of view.
+   *
+   * @param placement model space to world space
+   * @param screenAxis null, or an int[6] that receives, in target coordinates, x and y of each end
+   *     of the model's vertical axis (least y first), its radius in pixels, and 1. It is left alone
+   *     when the model is out of view or both ends lie before the near distance.
+   */
+  public native void MA(xa model, qa placement, int[] screenAxis, int unused);
+
+  /**
+   * The same as {@link #MA}, but for a parallel projection.
+   *
+   * @param divisor takes the place of every depth in the projection; -1 is perspective
+   */
+  public native void LA(xa model, qa placement, int[] screenAxis, int divisor, int unused);
+
+  /**
+   * Draws models as {@link #LA} draws one, with all their faces sorted together. Null elements are
+   * skipped. Two or more models get no point lights. The context must have a pool attached.
+   */
+  public native void va(
+      w context, xa[] models, qa placement, int[] screenAxis, int divisor, int unused);
+
+  /**
+   * Draws a model as {@link #MA} does, with particles sorted among its faces. They are given as for
+   * {@link #J}, are not moved by the placement, and are drawn only when the model is.
+   *
+   * @param priorities 0 to 11 for each particle; they count only when the faces have priorities
+   * @param picks receives x, y and z in world space of the model's pick triangles and pick points
+   */
+  public native void FA(
+      w context,
+      xa model,
+      qa placement,
+      int[] screenAxis,
+      int unused,
+      int[] positions,
+      int[] colours,
+      int[] sizes,
+      short[] textureIds,
+      byte[] priorities,
+      int count,
+      int[] picks);
+
+  /**
+   * Draws models as {@link #va} does in perspective, with particles as for {@link #FA}. The picks
+   * of each model follow those of the one before.
+   */
+  public native void D(
+      w context,
+      xa[] models,
+      qa placement,
+      int[] screenAxis,
+      int unused,
+      int[] positions,
+      int[] colours,
+      int[] sizes,
+      short[] textureIds,
+      byte[] priorities,
+      int count,
+      int[] picks);
+
+  /**
+   * Draws, unsorted, those points whose centres the camera, clip and distances of the context show.
+   *
+   * @param positions x, y and z of each point in world space, with 12 fraction bits
+   * @param colours ARGB, blended by alpha
+   * @param sizes a point is size / 4 / depth pixels wide, and twice that with a texture
+   * @param textureIds -1 for a filled circle
+   * @param count at most 8191
+   */
+  public native void J(
+      w context, int[] positions, int[] colours, int[] sizes, short[] textureIds, int count);
 }

@@ -72,12 +72,6 @@ struct modeleffect {
   uint8_t blendmode;  // both as Java gave them: the draw refuses what is no mode
   uint8_t preblendmode;
   bool replacesface;
-
-  // Target pixels, written by each draw.
-  int32_t screenx = 0;
-  int32_t screeny = 0;
-  int32_t screenhalfwidth = 0;
-  int32_t screenhalfheight = 0;
 };
 
 // What animation changes of an effect.

@@ -11,18 +11,18 @@ inline constexpr int texturepitch = 256;
 inline constexpr uint16_t notexture = 0xFFFF;
 
 struct textureinfo {
-  uint8_t tint;      // weight, of 256, with which colours are blended toward grey
-  uint8_t brighten;  // colours are scaled by (256 + brighten) / 256
-  bool opaque;       // drawn without colour key or texel alpha
-  bool texelalpha;   // the texels carry alpha to blend with
-  bool hidden;       // faces that use the texture are not drawn
-  int8_t uspeed;
-  int8_t vspeed;
-  uint8_t kind;           // decides addressing and lighting
-  int32_t averagecolour;  // 16-bit HSL in the low half
-  int32_t combine;        // with the face colour: 0 to 2 multiply, 3 add, 4 subtract
-  bool repeatu;
-  bool repeatv;
+  uint8_t tint = 0;         // weight, of 256, with which colours are blended toward grey
+  uint8_t brighten = 0;     // colours are scaled by (256 + brighten) / 256
+  bool opaque = false;      // drawn without colour key or texel alpha
+  bool texelalpha = false;  // the texels carry alpha to blend with
+  bool hidden = false;      // faces that use the texture are not drawn
+  int8_t uspeed = 0;
+  int8_t vspeed = 0;
+  uint8_t kind = 0;           // decides addressing and lighting
+  int32_t averagecolour = 0;  // 16-bit HSL in the low half
+  int32_t combine = 0;        // with the face colour: 0 to 2 multiply, 3 add, 4 subtract
+  bool repeatu = false;
+  bool repeatv = false;
 };
 
 struct texturerecord {

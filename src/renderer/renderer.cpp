@@ -16,6 +16,8 @@ renderer::renderer(rendercontext& context, int32_t faces, int32_t vertices)
     : resource(context),
       facecapacity(capacity("face capacity", faces, maxfacecapacity)),
       vertexcapacity(capacity("vertex capacity", vertices, INT32_MAX)),
-      vertexscratch(vertexcapacity) {}
+      vertexscratch(vertexcapacity),
+      faceeffects(facecapacity),
+      sort(facecapacity + maxparticles) {}
 
 }  // namespace tempera

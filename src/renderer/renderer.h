@@ -1,17 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "matrix/batch.h"
 #include "rasterizer/trianglesetup.h"
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/resource.h"
+#include "renderer/depthsort.h"
+#include "renderer/particles.h"
 #include "util/memorymanager/scalararray.h"
 
 namespace tempera {
-
-// The most particles or points in one draw.
-inline constexpr int maxparticles = 8191;
 
 // The depth sort numbers faces and then particles in 16 bits.
 inline constexpr int maxfacecapacity = (1 << 16) - maxparticles;
@@ -40,6 +40,10 @@ class renderer : public resource {
   const int vertexcapacity;
 
   scalararray<projectedvertex> vertexscratch;
+  scalararray<int32_t> faceeffects;  // for each face the number of its effect
+  particleset particles;
+  depthsort sort;
+  std::array<vector3, maxpointlights> lightpositions;  // in the space of the model being drawn
   trianglesetup setup;
 };
 

@@ -1,0 +1,253 @@
+#include "model/faces.h"
+
+#include <algorithm>
+
+#include "model/lighting.h"
+#include "rendercontext/drawbuffer.h"
+#include "renderer/corners.h"
+#include "renderer/fillerchoice.h"
+#include "renderer/nearclip.h"
+#include "sprite/textureview.h"
+#include "util/arithmetic.h"
+
+namespace tempera {
+namespace {
+
+constexpr float third = 1.0F / 3;
+constexpr int32_t noeffect = -1;
+
+// The kind of texture that point lights leave alone, except in fog.
+constexpr uint8_t unlitkind = 6;
+
+// Whether a triangle in camera space turns its front to the eye.
+bool faceseye(vector3 a, vector3 b, vector3 c) { return dot(b, cross(a - b, c - b)) > 0; }
+
+// One model draw. A texture lookup may move the model's arrays, so they are only ever indexed. It
+// may also change the context, so what the projection went by is kept here.
+class facepipeline {
+ public:
+  facepipeline(const model& mesh, renderer& scratch, const drawrequest& request,
+               const modelinview& seen)
+      : mesh_(mesh),
+        scratch_(scratch),
+        setup_(scratch.setup),
+        context_(scratch.context()),
+        request_(request),
+        seen_(seen),
+        view_(context_.clipprojection()),
+        haseffects_(mesh.effects.count() > 0),
+        anybefore_(projectvertices()) {}
+
+  void run() {
+    if (haseffects_) assigneffects();
+    depthrange depths = seen_.depths;
+    if (request_.withparticles) scratch_.particles.project(context_, depths);
+
+    depthsort& sort = scratch_.sort;
+    sort.begin(depths);
+    if (!insertfaces()) return;
+    const int firstparticle = scratch_.facecapacity;
+    if (request_.withparticles) scratch_.particles.insertinto(sort, firstparticle, view_.near);
+
+    for (const auto& entry : mesh_.facepriorities.isnull() ? sort.bydepth() : sort.bypriority()) {
+      if (entry.item >= firstparticle) {
+        scratch_.particles.drawparticle(context_, entry.item - firstparticle);
+      } else {
+        drawface(entry.item);
+      }
+    }
+  }
+
+ private:
+  // Projection and selection.
+
+  bool projectvertices() const {
+    const auto points = mesh_.drawnvertices();
+    const auto out = scratch_.vertexscratch.span();
+    return request_.divisor == perspective
+               ? transformprojectpoints(seen_.modelview, points, out, view_)
+               : transformprojectpointsscaled(seen_.modelview, points, out, view_,
+                                              request_.divisor);
+  }
+
+  const projectedvertex& projected(int vertex) const { return scratch_.vertexscratch[vertex]; }
+
+  // How many corners lie before the near distance, and so have no screen position.
+  int cornersbefore(int face) const {
+    if (!anybefore_) return 0;
+    return int(std::ranges::count_if(
+        mesh_.cornersof(face), [&](int vertex) { return projected(vertex).point.z < view_.near; }));
+  }
+
+  // Of several effects on one face the last counts.
+  void assigneffects() const {
+    std::fill_n(scratch_.faceeffects.data(), mesh_.facecount, noeffect);
+    for (int i = 0; i < mesh_.effects.count(); ++i) scratch_.faceeffects[mesh_.effects[i].face] = i;
+  }
+
+  int effectof(int face) const { return haseffects_ ? scratch_.faceeffects[face] : noeffect; }
+
+  // False when a face lies outside the depths of the model's bounds, which are then out of date.
+  bool insertfaces() const {
+    const auto clipwidth = float(drawbuffer.width());
+    for (int face = 0; face < mesh_.facecount; ++face) {
+      const projectedvertex& a = projected(mesh_.facea[face]);
+      const projectedvertex& b = projected(mesh_.faceb[face]);
+      const projectedvertex& c = projected(mesh_.facec[face]);
+      const int before = cornersbefore(face);
+      const bool shows = before == 0
+                             ? effectof(face) != noeffect ||
+                                   (isfrontfacing(a, b, c) && !isoffscreen(a, b, c, clipwidth))
+                             : before < 3 && faceseye(a.point.xyz(), b.point.xyz(), c.point.xyz());
+      if (!shows || mesh_.isinvisible(face)) continue;
+      const float depth = (c.point.z + b.point.z + a.point.z) * third;
+      const uint8_t priority = mesh_.facepriorities.isnull() ? 0 : mesh_.facepriorities[face];
+      if (!scratch_.sort.insert(face, depth, priority)) return false;
+    }
+    return true;
+  }
+
+  // Faces. One that crosses the near distance gets no fog, point light or effect; one in fog gets
+  // no effect.
+
+  void drawface(int face) {
+    const bool clipped = cornersbefore(face) > 0;
+    if (clipped && seen_.pointlit && !seen_.fogged) return;
+    const int effect = clipped || seen_.fogged ? noeffect : effectof(face);
+    if (effect != noeffect && mesh_.effects[effect].replacesface) return drawquadeffect(effect);
+
+    const texturerecord* texture =
+        face < mesh_.texturedfacecount ? context_.findtexture(mesh_.texids[face]) : nullptr;
+    if (texture != nullptr && texture->info.hidden) return;
+    setupcorners(face, texture != nullptr);
+    if (clipped) return drawfaceclipped(face, texture);
+    if (seen_.fogged) return drawfacefogged(face, texture);
+    if (seen_.pointlit && (texture == nullptr || texture->info.kind != unlitkind)) {
+      addpointlights(face);
+    }
+    fill(face, texture, false);
+    if (effect != noeffect) drawquadeffect(effect);
+  }
+
+  void drawfaceclipped(int face, const texturerecord* texture) {
+    percorner<vector3> points;
+    std::ranges::transform(mesh_.cornersof(face), points.begin(),
+                           [&](int vertex) { return projected(vertex).point.xyz(); });
+    const clippedpolygon polygon = clipnear(setup_.corners, points, view_);
+    for (int last = 2; last < polygon.count; ++last) {
+      setup_.corners = {polygon.corners[0], polygon.corners[last - 1], polygon.corners[last]};
+      fill(face, texture, false);
+    }
+  }
+
+  void drawfacefogged(int face, const texturerecord* texture) {
+    if (seen_.pointlit) addpointlights(face);
+    const fogfactors factors{fogfactor(mesh_.facea[face]), fogfactor(mesh_.faceb[face]),
+                             fogfactor(mesh_.facec[face])};
+    if (texture == nullptr) {
+      for (int i = 0; i < 3; ++i) {
+        uint32_t& colour = setup_.corners[i].colour;
+        colour = blendcolour(colour, context_.fogcolour, leastfog + mostfog - factors[i]);
+      }
+      return fill(face, nullptr, false);
+    }
+    const int sum = factors[0] + factors[1] + factors[2];
+    if (sum == 3 * mostfog) return;
+    const bool fog = sum != 3 * leastfog;
+    if (fog) {
+      setfogcolour(setup_, context_.fogcolour);
+      setvertexcolours(setup_, factors);
+    }
+    fill(face, texture, fog);
+  }
+
+  int fogfactor(int vertex) const {
+    if (!context_.heightfog) return depthfogfactor(projected(vertex), context_.far);
+    const float height = request_.placement.transform(mesh_.positions[vertex].xyz()).y;
+    return clampfogfactor(int64_t(leastfog) - trunctoint(height + float(context_.heightfoglevel)));
+  }
+
+  void setupcorners(int face, bool textured) {
+    const percorner<uint16_t> vertices = mesh_.cornersof(face);
+    for (int i = 0; i < 3; ++i) {
+      trianglecorner& corner = setup_.corners[i];
+      corner = cornerat(projected(vertices[i]), mesh_.litcolours[face][i]);
+      if (!textured) continue;
+      corner.u = mesh_.texcoords[i][face].u;
+      corner.v = mesh_.texcoords[i][face].v;
+    }
+  }
+
+  void addpointlights(int face) {
+    const int type = mesh_.rendertypeof(face);
+    if (type != smoothface && type != flatface) return;
+    const percorner<uint16_t> vertices = mesh_.cornersof(face);
+    for (int i = 0; i < 3; ++i) {
+      const vector4& normal =
+          type == flatface ? mesh_.facenormals[face] : mesh_.lightingnormal(vertices[i]);
+      uint32_t& colour = setup_.corners[i].colour;
+      colour = pointlightterm(mesh_.context(), scratch_.lightpositions,
+                              mesh_.positions[vertices[i]].xyz(), normal.xyz(), colour);
+    }
+  }
+
+  // Draws the corners that are set up.
+  void fill(int face, const texturerecord* texture, bool fog) {
+    const auto transparency = uint8_t(mesh_.transparencyof(face));
+    if (texture == nullptr) return facedispatch_untextured(setup_, transparency);
+    for (trianglecorner& corner : setup_.corners) {
+      corner.u += texture->uscroll;
+      corner.v += texture->vscroll;
+    }
+    setup_.textures[0].texels = texture->pixels;
+    facedispatch(setup_, texture->info, transparency, fog);
+  }
+
+  // Effects.
+
+  void drawquadeffect(int index) const {
+    const texturerecord* texture = mesh_.context().findtexture(mesh_.effects[index].textureid);
+    if (texture == nullptr) return;
+    const modeleffect& effect = mesh_.effects[index];
+    const effectparams& params = mesh_.effectparams[index];
+    vector3 sum;
+    for (const int vertex : mesh_.cornersof(effect.face)) sum = sum + mesh_.positions[vertex].xyz();
+    const vector3 centre =
+        seen_.modelview.transform(sum * third) + vector3{params.xoffset, params.yoffset, 0};
+    if (!(centre.z > view_.near)) return;
+
+    const auto pixels = [&](float length, float scale) {
+      return request_.divisor == perspective ? length * scale * (1 / centre.z)
+                                             : length * scale / float(request_.divisor);
+    };
+    const wrapping x = trunctoint(pixels(centre.x, view_.scalex) + context_.centrex);
+    const wrapping y = trunctoint(pixels(centre.y, view_.scaley) + context_.centrey);
+    const wrapping halfwidth = trunctoint(pixels(effect.halfwidth * params.xscale, view_.scalex));
+    const wrapping halfheight = trunctoint(pixels(effect.halfheight * params.yscale, view_.scaley));
+    const rectangle area{int32_t(x - halfwidth), int32_t(y - halfheight), int32_t(2 * halfwidth),
+                         int32_t(2 * halfheight)};
+    drawtexture(mesh_.context(), texture->pixels, arithmetic::generic, area,
+                {effect.preblendmode, params.colour, effect.blendmode});
+  }
+
+  const model& mesh_;
+  renderer& scratch_;
+  trianglesetup& setup_;
+  rendercontext& context_;
+  const drawrequest& request_;
+  const modelinview& seen_;
+  const projection view_;
+  const bool haseffects_;
+  const bool anybefore_;  // some vertex lies before the near distance
+};
+
+}  // namespace
+
+void drawfaces(const model& mesh, renderer& scratch, const drawrequest& request,
+               const modelinview& seen) {
+  if (mesh.facecount > scratch.facecapacity) throw RuntimeException({"numf invalid"});
+  if (mesh.vertexcount > scratch.vertexcapacity) throw RuntimeException({"nump invalid"});
+  facepipeline(mesh, scratch, request, seen).run();
+}
+
+}  // namespace tempera

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "model/model.h"
+#include "rendercontext/rendercontext.h"
+
+namespace tempera {
+
+// One lit model with the faces and effects of all `parts`, of which there must be at least one, so
+// that a draw sorts them together. It serves for nothing else. Allocates from the pool of the last
+// part, and lights the parts that are unlit.
+model merge(rendercontext& context, std::span<model* const> parts);
+
+}  // namespace tempera

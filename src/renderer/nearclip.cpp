@@ -1,0 +1,48 @@
+#include "renderer/nearclip.h"
+
+#include <algorithm>
+
+#include "util/arithmetic.h"
+#include "util/colour.h"
+
+namespace tempera {
+namespace {
+
+uint32_t lerpcolour(uint32_t from, uint32_t to, float fraction) {
+  const int weight = std::clamp(trunctoint(fraction * UINT16_MAX), 0, UINT16_MAX);
+  const auto lerp = [=](int a, int b) { return a + ((b - a) * weight >> 16); };
+  return argb(lerp(alphaof(from), alphaof(to)), 0, 0, 0) | maprgb(lerp, from, to);
+}
+
+}  // namespace
+
+clippedpolygon clipnear(const std::array<trianglecorner, 3>& corners,
+                        const std::array<vector3, 3>& points, const projection& view) {
+  const float reciprocal = 1 / view.near;
+  const auto cut = [&](int from, int to) {
+    const float fraction = (view.near - points[from].z) / (points[to].z - points[from].z);
+    const auto lerp = [=](float a, float b) { return (b - a) * fraction + a; };
+    return trianglecorner{
+        .x = lerp(points[from].x, points[to].x) * view.scalex * reciprocal + view.centrex,
+        .y = lerp(points[from].y, points[to].y) * view.scaley * reciprocal + view.centrey,
+        .reciprocal = reciprocal,
+        .colour = lerpcolour(corners[from].colour, corners[to].colour, fraction),
+        .u = lerp(corners[from].u, corners[to].u),
+        .v = lerp(corners[from].v, corners[to].v)};
+  };
+  const auto iskept = [&](int corner) { return points[corner].z >= view.near; };
+
+  clippedpolygon polygon;
+  for (int corner = 0; corner < 3; ++corner) {
+    if (iskept(corner)) {
+      polygon.corners[polygon.count++] = corners[corner];
+      continue;
+    }
+    for (const int neighbour : {(corner + 2) % 3, (corner + 1) % 3}) {
+      if (iskept(neighbour)) polygon.corners[polygon.count++] = cut(corner, neighbour);
+    }
+  }
+  return polygon;
+}
+
+}  // namespace tempera

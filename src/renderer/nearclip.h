@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "matrix/batch.h"
+#include "matrix/vector.h"
+#include "rasterizer/trianglesetup.h"
+
+namespace tempera {
+
+// The part of a triangle that lies at or beyond the near distance, with the triangle's winding.
+struct clippedpolygon {
+  std::array<trianglecorner, 4> corners;
+  int count = 0;
+};
+
+// `points` are the corners in camera space. A corner before the near distance needs only its
+// colour and texture coordinates. The corners that the cut makes are not rounded to whole pixels.
+clippedpolygon clipnear(const std::array<trianglecorner, 3>& corners,
+                        const std::array<vector3, 3>& points, const projection& view);
+
+}  // namespace tempera

@@ -1,0 +1,407 @@
+#include "model/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/merge.h"
+#include "sprite/modes.h"
+#include "support/scene.h"
+
+namespace tempera {
+namespace {
+
+using edges = std::array<int, 4>;
+using axis = std::array<int32_t, screenaxislength>;
+
+constexpr uint32_t red = 0xF00000;
+constexpr uint32_t green = 0x00F000;
+constexpr uint32_t blue = 0x0000F0;
+
+// A floor that runs from behind the camera into the view.
+constexpr percorner<vector3> floorface{{{0, 2, -100}, {40, 2, 400}, {-40, 2, 400}}};
+
+percorner<vector3> reversed(const percorner<vector3>& points) {
+  return {points[2], points[1], points[0]};
+}
+
+percorner<vector3> moved(percorner<vector3> points, vector3 offset) {
+  for (vector3& point : points) point = point + offset;
+  return points;
+}
+
+struct modeldraw : scene {
+  percorner<uint32_t> lastcolours() const {
+    const auto& [a, b, c] = scratch.setup.corners;
+    return {a.colour, b.colour, c.colour};
+  }
+
+  void addlight(vector3 position, float strength) {
+    context.pointlights[context.lightcount++] = {position, strength, 0xFF0000};
+  }
+
+  // 20 in radius, and from -10 to 30 in y.
+  model post() { return litmodel({{{{{20, -10, 0}, {-12, -10, 0}, {-12, 30, 0}}}}}); }
+
+  model merged(std::vector<model*> parts) { return merge(context, parts); }
+};
+
+TEST_F(modeldraw, paintsfromfartonear) {
+  EXPECT_EQ(show(litmodel({{card(600), red}, {card(500), green}, {card(700), blue}})), 3);
+  EXPECT_EQ(seen(), green);
+  EXPECT_EQ(painted(), (edges{11, 3, 53, 45}));
+
+  const auto whole = pixels;
+  context.setclip({20, 10, 40, 30});
+  show(litmodel({{card(500), green}}));
+  for (int x = 20; x < 40; ++x) EXPECT_EQ(at(x, 25), whole[25 * 64 + x]) << x;
+}
+
+TEST_F(modeldraw, skipswhatcannotbeseen) {
+  const std::pair<testface, int> cases[] = {
+      {{card(512)}, 1},
+      {{reversed(card(512))}, 0},
+      {{{{{0, 0, 512}, {5, 5, 512}, {9, 9, 512}}}}, 0},
+      {{.points = card(512), .transparency = 254}, 1},
+      {{.points = card(512), .transparency = 255}, 0},
+      {{.points = card(512), .rendertype = hiddenface}, 0},
+      {{.points = card(512), .rendertype = 3}, 1},
+      {{moved(card(512), {53, 0, 0})}, 1},
+      {{moved(card(512), {54, 0, 0})}, 0},
+      {{moved(card(512), {-53, 0, 0})}, 1},
+      {{moved(card(512), {-54, 0, 0})}, 0},
+      // The case before has left screen positions that are all off the clip.
+      {{{{{90, 2, -100}, {-35, 2, 400}, {-80, 2, 400}}}}, 2},
+      {{floorface}, 2},
+      {{reversed(floorface)}, 0},
+      {{{{{-40, 2, -100}, {40, 2, -100}, {0, 2, 400}}}}, 1},
+      {{moved(card(49), {90, 0, 0})}, 0},
+  };
+  for (const auto& each : cases) {
+    modeldrawcount = 0;
+    EXPECT_EQ(show(litmodel({each.first})), each.second) << &each - cases;
+    EXPECT_EQ(modeldrawcount, 1U) << &each - cases;
+  }
+}
+
+TEST_F(modeldraw, cullsbytheaxisanditsradius) {
+  // At a depth of 492 the far side of the post is projected one to one.
+  const std::pair<vector3, bool> cases[] = {
+      {{0, 0, 30}, false},   {{0, 0, 31}, true},   {{0, 0, 3520}, false},  {{0, 0, 3519}, true},
+      {{52, 0, 492}, false}, {{51, 0, 492}, true}, {{-52, 0, 492}, false}, {{-51, 0, 492}, true},
+      {{0, 54, 492}, false}, {{0, 53, 492}, true}, {{0, -74, 492}, false}, {{0, -73, 492}, true}};
+  model mesh = post();
+  for (const auto& each : cases) {
+    modeldrawcount = 0;
+    show(mesh, {.placement = {.translation = each.first}, .divisor = 4096});
+    EXPECT_EQ(modeldrawcount == 1, each.second) << &each - cases;
+  }
+}
+
+TEST_F(modeldraw, reportsitsaxisintargetcoordinates) {
+  const matrix lying{.row1{0, 0, 1}, .row2{0, 1, 0}, .translation{0, 5, 34}};
+  const axis untouched{7, 7, 7, 7, 7, 7};
+  const std::pair<drawrequest, axis> cases[] = {
+      {{{.translation{0, 0, 256}}}, {40, 4, 40, 84, 40, 1}},
+      {{{.translation{0, 0, 256}}, 1024}, {34, 19, 34, 39, 10, 1}},
+      {{lying}, {72, 75, 64, 64, 160, 1}},
+      {{{.translation{0, 0, 49}}}, untouched},
+      {{{.translation{0, 0, 9000}}}, untouched}};
+  context.setclip({10, 5, 60, 40});
+  model mesh = post();
+  for (auto [request, expected] : cases) {
+    axis written = untouched;
+    request.screenaxis = written;
+    show(mesh, request);
+    EXPECT_EQ(written, expected);
+  }
+}
+
+TEST_F(modeldraw, dividesbyafixeddivisor) {
+  show(post(), {.placement = {.translation{0, 0, 2000}}, .divisor = 1024});
+  EXPECT_EQ(painted(), (edges{26, 19, 42, 38}));
+}
+
+TEST_F(modeldraw, drawsnothingofamodelthathasleftitsbounds) {
+  model mesh = litmodel({{card(300)}, {card(400)}});
+  EXPECT_EQ(show(mesh), 2);
+  for (int vertex = 3; vertex < 6; ++vertex) mesh.positions[vertex].z = 450;
+  EXPECT_EQ(show(mesh), 0);
+}
+
+TEST_F(modeldraw, setsupatextureorgoeswithout) {
+  addtexture(1, 0xFF00FF00, {.uspeed = 1, .vspeed = -2});
+  addtexture(2, 0xFF00FF00, {.hidden = true});
+  context.textures()->animate(20);
+  EXPECT_EQ(show(litmodel({{card(512), 0xFFF0F0F0, 1}})), 1);
+  EXPECT_EQ(seen() & 0xFFE0FF, 0x00E000U);
+  const trianglecorner& c = scratch.setup.corners[2];
+  EXPECT_NEAR(c.u, 2000 + 512, 0.1);
+  EXPECT_NEAR(c.v, 200 - 1024, 0.1);
+  EXPECT_NEAR(c.reciprocal * 512, 1, 0.001);
+
+  EXPECT_EQ(show(litmodel({{card(512), red, 2}, {floorface, red, 2}})), 0);
+  EXPECT_EQ(show(litmodel({{card(512), red, 3}})), 1);
+  EXPECT_EQ(seen(), red);
+}
+
+TEST_F(modeldraw, blendseachpixelofaclippedfaceonce) {
+  addtexture(1, 0xFFFFFFFF, {.uspeed = 1});
+  context.textures()->animate(20);
+  context.setclip({10, 5, 60, 46});
+  show(litmodel({{floorface, 0x808080, 1, 128}}));
+  // From 2 x 512 / 400 below the centre to 2 x 512 / 50.
+  EXPECT_EQ(painted(), (edges{10, 27, 60, 44}));
+  EXPECT_EQ(std::ranges::count(pixels, at(32, 30)), 50 * 17);
+  EXPECT_NEAR(scratch.setup.corners[0].u, 2000 * 0.3 + 512, 0.1);
+}
+
+TEST_F(modeldraw, clipsinfogbutnotunderpointlights) {
+  model mesh = litmodel({{floorface, red}});
+  mesh.renderflags = RF_POINTLIGHTS;
+  EXPECT_EQ(show(mesh), 2);
+  const auto plain = pixels;
+  addlight({0, 0, 0}, 1e6F);
+  EXPECT_EQ(show(mesh), 0);
+  context.far = 500;
+  EXPECT_EQ(show(mesh), 2);
+  EXPECT_EQ(pixels, plain);
+}
+
+TEST_F(modeldraw, fogsbydepth) {
+  addtexture(1, 0xFFFFFFFF);
+  context.fogcolour = 0x0000FC;
+  percorner<vector3> slope = card(3000);
+  slope[1].z = 3400.7F;
+  slope[2].z = 3490;
+  EXPECT_EQ(show(litmodel({{slope, 0x80FF8040, 1}})), 1);
+  EXPECT_EQ(lastcolours(), (percorner<uint32_t>{0x7FFF8040, 0x31FF8040, 0x08FF8040}));
+  EXPECT_EQ(scratch.setup.fogcolour, 0x0000FCU);
+  EXPECT_EQ(show(litmodel({{slope, 0xFFFF0000}})), 1);
+  EXPECT_EQ(lastcolours(), (percorner<uint32_t>{0xEE000F, 0x5200A9, 0x0000FB}));
+
+  // Only textured faces vanish in full fog, and only they are left alone where there is none.
+  EXPECT_EQ(show(litmodel({{card(3490), red, 1}, {card(3490), red}})), 1);
+  EXPECT_EQ(show(litmodel({{card(3245), 0xFFFF8040, 1}})), 1);
+  EXPECT_EQ(lastcolours()[0], 0xFFFF8040);
+  EXPECT_EQ(blueof(seen()), 0x3F);
+
+  context.setdepthfog(0, false);
+  show(litmodel({{card(3490), red}}));
+  EXPECT_EQ(seen(), red);
+}
+
+TEST_F(modeldraw, fogsbyheightintheworld) {
+  addtexture(1, 0xFFFFFFFF);
+  context.enterheightfog(50, 0);
+  camera.translate({0, -110, 0});
+  show(litmodel({{card(512), 0, 1}}), {.placement = {.translation{0, 121.5F, 0}}});
+  EXPECT_EQ(lastcolours(), (percorner<uint32_t>{105 / 2 << 24, 105 / 2 << 24, 63 / 2 << 24}));
+}
+
+TEST_F(modeldraw, addspointlightsinitsownspace) {
+  // The model is turned half round, and the light is 100 in front of its corner B.
+  const matrix turned{.row0{-1, 0, 0}, .row2{0, 0, -1}, .translation{0, 0, 512}};
+  const percorner<vector3> points{{{-100, 0, 0}, {0, 0, 0}, {0, 10, 0}}};
+  addlight({0, 0, 412}, 100 * 100 * 128);
+  addtexture(1, 0xFFFFFFFF, {.kind = 6});
+  const auto cornerb = [&](uint32_t flags, uint16_t texture, uint8_t rendertype) {
+    model mesh = litmodel({{points, 0xFF818181, texture, 0, rendertype}});
+    mesh.renderflags = flags;
+    EXPECT_EQ(show(mesh, {turned}), 1);
+    return lastcolours()[1];
+  };
+  EXPECT_EQ(cornerb(RF_POINTLIGHTS, notexture, flatface), 0xFFC18181);
+  EXPECT_EQ(cornerb(RF_POINTLIGHTS, notexture, smoothface), 0xFFC18181);
+  EXPECT_EQ(lastcolours()[0], 0xFF978181);  // twice the square of the distance, at 45 degrees
+  EXPECT_EQ(cornerb(RF_POINTLIGHTS, notexture, 3), 0xFF818181);
+  EXPECT_EQ(cornerb(0, notexture, smoothface), 0xFF818181);
+  EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFF818181);
+  context.far = 800;
+  EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFFC18181);
+}
+
+TEST_F(modeldraw, drawsaneffectoverorinplaceofitsface) {
+  addtexture(1, 0xFF0000F0);
+  addtexture(2, 0xFF000000, {.hidden = true});
+  const modeleffect quad{0, 4, 3, 1, BM_REPLACE, PBM_NONE, false};
+  modeleffect replacing = quad;
+  replacing.replacesface = true;
+  const struct {
+    testface face;
+    modeleffect effect;
+    int triangles;
+    int quadpixels;
+  } cases[] = {{{card(512), red}, quad, 1, 48},         {{card(512), red}, replacing, 0, 48},
+               {{reversed(card(512))}, quad, 1, 48},    {{card(512), red, 2}, quad, 0, 0},
+               {{card(512), red, 2}, replacing, 0, 48}, {{floorface, red}, replacing, 2, 0},
+               {{card(3400), red}, replacing, 1, 0},    {{card(50), red}, quad, 1, 0}};
+  for (const auto& each : cases) {
+    model mesh = litmodel({each.face});
+    seteffects(mesh, {{0, 30, 30, 1, BM_REPLACE, PBM_NONE, true}, each.effect});
+    EXPECT_EQ(show(mesh), each.triangles) << &each - cases;
+    EXPECT_EQ(std::ranges::count_if(pixels, [](uint32_t p) { return (p & rgbmask) == blue; }),
+              each.quadpixels)
+        << &each - cases;
+  }
+
+  // The face's centre is 7 up and to the left of the target's.
+  model mesh = litmodel({{card(512)}});
+  seteffects(mesh, {replacing});
+  mesh.effectparams[0] = {.colour = 0, .xscale = 2, .xoffset = 10.5F, .yoffset = 1.5F};
+  context.setclip({10, 5, 60, 40});
+  show(mesh);
+  EXPECT_EQ(painted(), (edges{27, 15, 43, 21}));
+  show(mesh, {.divisor = 1024});
+  EXPECT_EQ(painted(), (edges{29, 20, 37, 22}));
+  EXPECT_EQ(show(litmodel({{card(512)}})), 1);
+
+  mesh.effects[0].blendmode = 3;
+  EXPECT_THROW(show(mesh), IllegalArgumentException);
+}
+
+TEST_F(modeldraw, sortsparticlesamongitsfaces) {
+  const auto covers = [&](model& mesh, float depth, uint8_t priority) {
+    loadparticles(
+        {{{0, 0, -3000}}, {.position = {-depth / 64, -depth / 64, depth}, .priority = priority}});
+    show(mesh, {.withparticles = true});
+    EXPECT_NE(seen(), 0U);
+    return blueof(seen()) > 200;
+  };
+  model mesh = litmodel({{card(512), red}});
+  EXPECT_TRUE(covers(mesh, 64, 0));
+  EXPECT_TRUE(covers(mesh, 512, 0));
+  EXPECT_FALSE(covers(mesh, 3200, 9));
+  EXPECT_EQ(seen(), red);  // a far particle brings no fog
+
+  mesh.facepriorities = pool.allocatearray<uint8_t>(1, 4);
+  for (const float far : {3500.0F, 700.0F}) {
+    context.far = far;
+    EXPECT_FALSE(covers(mesh, 64, 3));
+    EXPECT_TRUE(covers(mesh, 640, 5));
+  }
+}
+
+TEST_F(modeldraw, goesonwhenatexturelookupmovesthepool) {
+  model mesh = litmodel({{card(700), red, 1},
+                         {floorface, green, 2},
+                         {moved(card(600), {20, 0, 0}), blue, 3, 100},
+                         {moved(card(500), {0, 20, 0}), green}});
+  seteffects(mesh, {{3, 4, 3, 4, BM_ADDITIVE, PBM_NONE, false}});
+  loadparticles({{.position = {10, 10, 550}, .texture = 5}});
+  std::vector<allocatedmemory<uint8_t>> ballast;
+  host.ontexture = [&](uint16_t id) {
+    ballast.push_back(pool.allocatearray<uint8_t>(pool.capacity(), 0xEE));
+    addtexture(id, 0xFF808080 + id * 20);
+    return true;
+  };
+  EXPECT_EQ(show(mesh, {.withparticles = true}), 5);
+  EXPECT_EQ(ballast.size(), 5U);
+  const auto interrupted = pixels;
+  show(mesh, {.withparticles = true});
+  EXPECT_EQ(pixels, interrupted);
+}
+
+TEST_F(modeldraw, survivesanyplacementanddivisor) {
+  addtexture(1, 0xFFFFFFFF);
+  model mesh = litmodel({{floorface, red, 1}, {card(512)}});
+  mesh.renderflags = RF_POINTLIGHTS;
+  seteffects(mesh, {{1, 65535, 65535, 1, BM_REPLACE, PBM_NONE, false}});
+  loadparticles({{{0, 0, 100}}});
+  axis written{};
+  for (int round = 0; round < 3; ++round) {
+    for (const float wild : {0.0F, 1e-30F, -1e9F, 1e9F, 1e38F, INFINITY, NAN}) {
+      for (const matrix& placement :
+           {matrix{.row0{wild, 0, 0}}, matrix{.row1{1, wild, 1}}, matrix{.row2{0, wild, wild}},
+            matrix{.translation{0, 0, wild}}}) {
+        for (const int32_t divisor : {perspective, 0, 1, INT32_MIN}) {
+          EXPECT_LE(show(mesh, {placement, divisor, written, true}), 4);
+        }
+      }
+    }
+    addlight({0, 0, 0}, 1e9F);
+    if (round == 1) context.enterheightfog(INT32_MIN, 0);
+  }
+}
+
+TEST_F(modeldraw, mergesintowhatonemodelofallfaceswoulddraw) {
+  addtexture(1, 0xFFFF8080);
+  addtexture(2, 0xFF8080FF);
+  const testface faces[] = {{card(700), 0xF0F0F0, 1},
+                            {moved(card(500), {9, 9, 0}), 0xF0F0F0, 2, 100},
+                            {moved(card(600), {-9, 5, 0}), red},
+                            {moved(card(650), {20, 0, 0}), green, notexture, 50},
+                            {card(100), blue, notexture, 0, hiddenface}};
+  model whole = litmodel({std::begin(faces), std::end(faces)});
+  seteffects(whole, {{2, 4, 3, 2, BM_ADDITIVE, PBM_NONE, false},
+                     {1, 2, 5, 1, BM_REPLACE, PBM_NONE, false}});
+  whole.effectparams[1].xoffset = 12;
+  EXPECT_EQ(show(whole), 4);
+  const auto expected = pixels;
+
+  model first = litmodel({faces[0], faces[2], faces[4]});
+  seteffects(first, {{1, 4, 3, 2, BM_ADDITIVE, PBM_NONE, false}});
+  first.transparencies.release();
+  ++first.vertexcount;
+  first.renderflags = RF_POINTLIGHTS;
+  addlight({0, 0, 0}, 1e9F);
+  model second = litmodel({faces[1], faces[3]});
+  seteffects(second, {{0, 2, 5, 1, BM_REPLACE, PBM_NONE, false}});
+  second.effectparams[0].xoffset = 12;
+  second.rendertypes.release();
+  model empty(context);
+
+  const uint32_t before = allocatedbytes;
+  EXPECT_EQ(show(merged({&first, &second, &empty})), 4);
+  EXPECT_EQ(pixels, expected);
+  EXPECT_EQ(allocatedbytes, before);
+}
+
+TEST_F(modeldraw, mergesprioritiesonlywheretheydiffer) {
+  constexpr int perface = -1;
+  const struct {
+    std::vector<int> parts;
+    std::vector<uint8_t> faces;
+  } cases[] = {{{5, 5}, {}},         {{255, 255}, {}},         {{255, 5}, {}},
+               {{5, 7}, {5, 7}},     {{5, 255}, {5, 10}},      {{255, 5, 0}, {10, 5, 0}},
+               {{11, 44}, {11, 10}}, {{perface, 255}, {3, 10}}};
+  for (const auto& each : cases) {
+    std::vector<model> parts(each.parts.size(), post());
+    std::vector<model*> group;
+    for (const int priority : each.parts) {
+      model& part = *group.emplace_back(&parts[group.size()]);
+      part.modelpriority = uint8_t(priority);
+      if (priority == perface) part.facepriorities = pool.allocatearray<uint8_t>(1, 3);
+    }
+    const model whole = merged(group);
+    EXPECT_TRUE(std::ranges::equal(whole.facepriorities.span(), each.faces)) << &each - cases;
+  }
+}
+
+TEST_F(modeldraw, refusesmorethanitcancount) {
+  const auto refusal = [](auto&& attempt) -> std::string {
+    try {
+      attempt();
+    } catch (const RuntimeException& failure) {
+      return failure.message();
+    }
+    return "";
+  };
+  model mesh = litmodel({{card(512)}});
+  const auto copies = [&](size_t count) {
+    return refusal([&] { show(merged(std::vector(count, &mesh))); });
+  };
+  EXPECT_EQ(copies(16), "");
+  EXPECT_EQ(copies(17), "numf invalid");
+  EXPECT_EQ(copies(65536 + 1), "numf invalid");
+  EXPECT_EQ(copies(65536 / 3 + 1), "nump invalid");
+  ++mesh.vertexcount;
+  EXPECT_EQ(copies(13), "nump invalid");
+}
+
+}  // namespace
+}  // namespace tempera
