@@ -28,7 +28,7 @@ grouptable buildgroups(memorymanager& pool, std::vector<labelleditem> items) {
     if (entry.label >= std::ssize(counts)) counts.resize(entry.label + 1);
     ++counts[entry.label];
   }
-  const grouptable table(counts, pool);
+  grouptable table(counts, pool);
   std::ranges::fill(counts, 0);
   for (const labelleditem entry : items) {
     table.itemsof(entry.label)[counts[entry.label]++] = entry.item;
@@ -145,7 +145,7 @@ void requireindices(const char* what, const allocatedmemory<T>& indices, int cou
 
 void buildfaces(model& mesh, const facedescription& faces, std::span<const int> numbers) {
   const auto renumbered = [&]<class T>(const optionalspan<T>& values) {
-    const auto array = mesh.pool().allocatearray<T>(mesh.facecount);
+    auto array = mesh.pool().allocatearray<T>(mesh.facecount);
     for (int face = 0; face < faces.count; ++face) {
       if (numbers[face] != droppedface) array[numbers[face]] = (*values)[face];
     }
