@@ -170,7 +170,6 @@ template <class Source, stage... Stages>
 
 }  // namespace
 
-// clang-format off
 constinit const fillertable fillers{
     .flattriangle = fill<flat>,
     .gouraudtriangle = fill<gouraud, plaincolour>,
@@ -199,7 +198,8 @@ constinit const fillertable fillers{
     .texturedtriangle_clamp_shadow = fill<texture<clamp>, modulate, shadow>,
     .texturedtriangle_clamp_fog_shadow = fill<texture<clamp>, modulate, shadow, fog>,
     .texturedtriangle_clamp_alpha_shadow = fill<texture<clamp>, modulate, constantalpha, shadow>,
-    .texturedtriangle_clamp_alpha_fog_shadow = fill<texture<clamp>, modulate, constantalpha, shadow, fog>,
+    .texturedtriangle_clamp_alpha_fog_shadow =
+        fill<texture<clamp>, modulate, constantalpha, shadow, fog>,
 
     .texturedtriangle_axis = fill<texture<clamp>, modulate>,
     .texturedtriangle_axis_fog = fill<texture<clamp>, modulate, fog>,
@@ -213,7 +213,8 @@ constinit const fillertable fillers{
     .texturedtriangle_remap_shadow = fill<texture<remap>, modulate, shadow>,
     .texturedtriangle_remap_fog_shadow = fill<texture<remap>, modulate, shadow, fog>,
     .texturedtriangle_remap_alpha_shadow = fill<texture<remap>, modulate, constantalpha, shadow>,
-    .texturedtriangle_remap_alpha_fog_shadow = fill<texture<remap>, modulate, constantalpha, shadow, fog>,
+    .texturedtriangle_remap_alpha_fog_shadow =
+        fill<texture<remap>, modulate, constantalpha, shadow, fog>,
 
     .tritexturetriangle_remap = fill<tritexture<remap>, modulate>,
     .tritexturetriangle_remap_fog = fill<tritexture<remap>, modulate, fog>,
@@ -224,6 +225,5 @@ constinit const fillertable fillers{
     .tritexturetriangle_clamp_shadow = fill<tritexture<clamp>, modulate, shadow>,
     .tritexturetriangle_clamp_fog_shadow = fill<tritexture<clamp>, modulate, shadow, fog>,
 };
-// clang-format on
 
 }  // namespace tempera::TEMPERA_WIDTH

@@ -175,7 +175,7 @@ class weightplane {
     determinant_ = dx1 * dy2 - dx2 * dy1;
     const float4 stepx = float4{dy1 - dy2, dy2, -dy1} * full / determinant_;
     const float4 stepy = float4{dx2 - dx1, -dx2, dx1} * full / determinant_;
-    pixelstep_ = truncatetoint(stepx + 0.5F) << 16 >> 16;
+    pixelstep_ = truncatetoint(stepx + 0.5F);
     pairstep_ = repeatwords<0, 2, 4, 6>(truncatetoint(2 * stepx + 0.5F));
 
     const auto along = [&](const edge& left) {
@@ -198,10 +198,12 @@ class weightplane {
     pairs_ = saturatewords(roundtoint(row_));
     if (clipped > 0) {
       int4 weights{};
-      for (int i = 0; i < 3; ++i)
-        weights[i] = int32_t(wrapping(clipped) * pixelstep_[i] + int16_t(pairs_[i]));
+      for (int i = 0; i < 3; ++i) {
+        weights[i] = int32_t(wrapping(clipped) * int16_t(pixelstep_[i]) + int16_t(pairs_[i]));
+      }
       pairs_ = saturatewords(weights);
     }
+    // One step at a time, since a multiple of the step could wrap.
     for (int i = 0; i < lanes / 2 - 1; ++i) {
       pairs_ = addsigned(pairs_, pairstep_ & words(pairnumbers() > uint16_t(i)));
     }
@@ -226,7 +228,7 @@ class weightplane {
   float4 upperstep_;  // from one row to the next, above the middle corner
   float4 lowerstep_;
   float4 row_;
-  int4 pixelstep_;  // the low word of each, as signed
+  int4 pixelstep_;  // only the low word of each counts
   words pairstep_;
   words pairs_{};  // four words for each pair of pixels
 };

@@ -96,12 +96,20 @@ struct clip {
   int bottom = height;
 };
 
+// The emulator that runs the 32-bit tests faults on lanes that a masked load leaves out, which no
+// processor does. So there the target ends a vector short of its guard page.
+#if defined(__i386__) && defined(__linux__)
+constexpr size_t targetslack = 7;
+#else
+constexpr size_t targetslack = 0;
+#endif
+
 // Random triangles, with a guard page against one end of everything that a filler touches.
 class scene {
  public:
   scene(uint32_t seed, guardedside side)
       : random_(seed),
-        target_(size_t(width) * height, side),
+        target_(background.size() + targetslack, side),
         textures_{guardedbuffer<uint32_t>(texturelength, side),
                   guardedbuffer<uint32_t>(texturelength, side),
                   guardedbuffer<uint32_t>(texturelength, side)},
@@ -152,7 +160,7 @@ class scene {
   picture draw(const namedfiller& which) {
     std::ranges::copy(background, target_.begin());
     (fillers().*which.member)(setup, area.in(target_.data()));
-    return {target_.begin(), target_.end()};
+    return {target_.begin(), target_.end() - targetslack};
   }
 
   picture background = picture(size_t(width) * height);
