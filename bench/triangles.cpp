@@ -1,0 +1,183 @@
+#define GL_GLEXT_PROTOTYPES
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "contest.h"
+#include "matrix/angles.h"
+#include "model/draw.h"
+#include "model/lighting.h"
+#include "support/modelbuilder.h"
+
+// The 3D contests. Tempera draws models, which it projects, culls and sorts. llvmpipe gets the same
+// triangles already sorted, in one vertex buffer, and a target that it need not copy out.
+namespace tempera::bench {
+namespace {
+
+constexpr uint16_t textureid = 0;
+constexpr float focallength = 512;
+constexpr int nearest = 1000;
+constexpr int farthest = 1200;
+constexpr int fogend = farthest + 30;  // puts every corner in the fog, and none out of sight
+constexpr int fogstart = fogend - int(rendercontext::depthfogrange);
+constexpr uint32_t foggrey = 0x808080;
+
+struct batch {
+  int models;
+  int faces;  // of each model
+  int area;   // of each face, in pixels
+};
+
+enum class surfacing { gouraud, textured, fogged };
+
+// Triangles with equal sides on the screen, turned every way, and slanted in depth.
+model scatter(screen& on, const batch& size, surfacing look) {
+  const float radius = std::sqrt(size.area * 4 / std::sqrt(27.0F));
+  const auto within = [&](int length) {
+    return between(int(radius) + 2, length - int(radius) - 2) - length / 2;
+  };
+  modelbuilder builder;
+  for (int face = 0; face < size.faces; ++face) {
+    const int x = within(screenwidth);
+    const int y = within(screenheight);
+    const int angle = between(0, fullturn - 1);
+    const auto corner = [&](int number) {
+      const turn way(angle - number * fullturn / 3);
+      const int depth = between(nearest, farthest);
+      const auto unproject = [&](float at) { return int(std::lround(at * depth / focallength)); };
+      return intvector{unproject(x + radius * way.cos), unproject(y + radius * way.sin), depth};
+    };
+    builder.triangle(corner(0), corner(1), corner(2));
+    if (look != surfacing::gouraud) builder.textures.push_back(textureid);
+  }
+  model mesh = builder.build(on);
+  ensurelit(mesh);
+  for (auto& colours : mesh.litcolours.span()) {
+    for (uint32_t& colour : colours) colour = noise(1)[0] | 0xFF404040;
+  }
+  return mesh;
+}
+
+void startllvmpipe() {
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  setenv("LP_NUM_THREADS", "0", 1);
+  static uint32_t unused;
+  OSMesaContext context = OSMesaCreateContextExt(OSMESA_BGRA, 0, 0, 0, nullptr);
+  if (context == nullptr || !OSMesaMakeCurrent(context, &unused, GL_UNSIGNED_BYTE, 1, 1) ||
+      !std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+           .starts_with("llvmpipe")) {
+    throw std::runtime_error("llvmpipe does not start");
+  }
+}
+
+void bindtexture(int width, int height, const uint32_t* texels, GLuint name) {
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void setupllvmpipe(const std::vector<uint32_t>& texels) {
+  constexpr GLuint target = 1;
+  constexpr GLuint texture = 2;
+  bindtexture(screenwidth, screenheight, nullptr, target);
+  glBindFramebufferEXT(GL_FRAMEBUFFER, 1);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  bindtexture(texturesize, texturesize, texels.data(), texture);
+
+  glViewport(0, 0, screenwidth, screenheight);
+  glMatrixMode(GL_PROJECTION);
+  glFrustum(-screenwidth / 2.0, screenwidth / 2.0, -screenheight / 2.0, screenheight / 2.0,
+            focallength, 2 * farthest);
+  glDisable(GL_DITHER);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogi(GL_FOG_START, fogstart);
+  glFogi(GL_FOG_END, fogend);
+  const GLfloat grey[] = {0.5F, 0.5F, 0.5F, 1};
+  glFogfv(GL_FOG_COLOR, grey);
+}
+
+drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
+  struct vertex {  // GL_T2F_C4UB_V3F
+    texcoord texture;
+    uint32_t abgr;
+    vector3 position;
+  };
+  std::vector<percorner<vertex>> triangles;
+  for (const model& mesh : models) {
+    for (int face = 0; face < mesh.facecount; ++face) {
+      percorner<vertex>& corners = triangles.emplace_back();
+      for (int i = 0; i < 3; ++i) {
+        constexpr float repeat = texturesize * wrapunits;
+        const texcoord at = look == surfacing::gouraud ? texcoord{} : mesh.texcoords[i][face];
+        const vector4 p = mesh.positions[mesh.cornersof(face)[i]];
+        corners[i] = {{at.u / repeat, at.v / repeat},
+                      std::rotr(__builtin_bswap32(mesh.litcolours[face][i]), 8),
+                      {p.x, p.y, -p.z}};
+      }
+    }
+    std::ranges::stable_sort(std::span(triangles).last(mesh.facecount), {}, [](const auto& t) {
+      return t[0].position.z + t[1].position.z + t[2].position.z;
+    });
+  }
+
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, std::span(triangles).size_bytes(), triangles.data(),
+               GL_STATIC_DRAW);
+  return [=, count = 3 * int(triangles.size())] {
+    (look == surfacing::gouraud ? glDisable : glEnable)(GL_TEXTURE_2D);
+    (look == surfacing::fogged ? glEnable : glDisable)(GL_FOG);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glInterleavedArrays(GL_T2F_C4UB_V3F, 0, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glFinish();
+  };
+}
+
+contest trianglecontest(screen& on, const char* name, double floor, batch size, surfacing look) {
+  auto models = std::make_shared<std::vector<model>>();
+  for (int i = 0; i < size.models; ++i) models->push_back(scatter(on, size, look));
+  const auto ours = [=, &on] {
+    on.camera.identity();
+    on.context.far = fogend;
+    on.context.setdepthfog(foggrey, look == surfacing::fogged);
+    for (model& mesh : *models) draw(mesh, on.scratch, {});
+  };
+  uint32_t* pixels = on.pixels.data();
+  return {
+      name,
+      floor,
+      double(size.models) * size.faces * size.area,
+      ours,
+      {{"llvmpipe", withllvmpipe(*models, look)}},
+      [=] {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_FOG);
+        glDrawPixels(screenwidth, screenheight, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+      },
+      [=] { glReadPixels(0, 0, screenwidth, screenheight, GL_BGRA, GL_UNSIGNED_BYTE, pixels); }};
+}
+
+}  // namespace
+
+std::vector<contest> trianglecontests(screen& on) {
+  startllvmpipe();
+  setupllvmpipe(addtexture(on, textureid));
+  constexpr batch large{1, 100, 20000};
+  constexpr batch small{10, 800, 30};
+  return {
+      trianglecontest(on, "triangles of 20,000 pixels, Gouraud", 10, large, surfacing::gouraud),
+      trianglecontest(on, "triangles of 20,000 pixels, textured", 3.5, large, surfacing::textured),
+      trianglecontest(on, "triangles of 20,000 pixels, with fog", 4, large, surfacing::fogged),
+      trianglecontest(on, "triangles of 30 pixels, Gouraud", 3, small, surfacing::gouraud),
+      trianglecontest(on, "triangles of 30 pixels, textured", 2.5, small, surfacing::textured)};
+}
+
+}  // namespace tempera::bench
