@@ -13,7 +13,7 @@ constexpr int darkening = 9;
 
 // Where a run of mask cells that starts at map cell `start` meets a map of `size` cells.
 struct overlap {
-  overlap(int64_t start, int32_t length, int64_t size)
+  overlap(int64_t start, int32_t length, int32_t size)
       : first(int32_t(std::clamp<int64_t>(start, 0, size))),
         count(int32_t(std::clamp<int64_t>(start + length, 0, size)) - first),
         skipped(first - start) {}

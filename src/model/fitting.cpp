@@ -62,7 +62,7 @@ void fade(model& mesh, const groundfit& fit) {
   if (mesh.bounds.miny == 0 || fit.packed == 0) return;
   movevertices(mesh, fit, [&](float& y, int32_t x, int32_t z) {
     const wrapping share = (wrapping(trunctoint(y)) << 16) / mesh.bounds.miny;
-    if (share >= fit.packed) return;
+    if (int32_t(share) >= fit.packed) return;
     const wrapping drop = wrapping(fit.first.heightat(x, z)) - fit.position[1];
     y += float(int32_t((fit.packed - share) * drop / fit.packed));
   });
@@ -115,7 +115,7 @@ void tilt(model& mesh, const groundfit& fit) {
   if (aboutz != 0) rotatez(mesh, aboutz);
 
   // It rests on the higher diagonal.
-  const wrapping rest = std::min(wrapping(h10) + h01, wrapping(h00) + h11) >> 1;
+  const wrapping rest = std::min(int32_t(wrapping(h10) + h01), int32_t(wrapping(h00) + h11)) >> 1;
   translate(mesh, {0, int32_t(rest - y), 0});
 }
 

@@ -125,7 +125,7 @@ TEST_F(TileSplit, CutsWhatCrossesTheDiagonal) {
   for (int first = 0; first < 3; ++first) {
     tilearrays arrays{.x = {32, 96, 0}, .z = {0, 0, 32}, .texture = {1, 2, 3}};
     for (ints* values : {&arrays.x, &arrays.z, &arrays.texture}) {
-      std::ranges::rotate(*values, values->begin() + first);
+      std::rotate(values->begin(), values->begin() + first, values->end());
     }
     const tile& split = build(arrays);
     add(1, 2);
