@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 #include "rasterizer/fillers.h"
@@ -112,8 +111,9 @@ struct tritexture {
 bool snap(const trianglesetup& setup, gridcorners& points) {
   constexpr uint32_t reach = 1U << 30;
   uint32_t outside = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    points[i] = {roundtoint(setup.corners[i].x), roundtoint(setup.corners[i].y)};
+  for (int i = 0; i < 3; ++i) {
+    points.x[i] = roundtoint(setup.corners[i].x);
+    points.y[i] = roundtoint(setup.corners[i].y);
     outside |= (points[i].x + reach) | (points[i].y + reach);
   }
   return outside < 2 * reach;

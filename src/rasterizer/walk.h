@@ -13,7 +13,13 @@ struct gridpoint {
   int32_t y;
 };
 
-using gridcorners = std::array<gridpoint, 3>;
+// Not an array of points: reading a whole point just after writing its halves stalls the processor.
+struct gridcorners {
+  gridpoint operator[](int corner) const { return {x[corner], y[corner]}; }
+
+  std::array<int32_t, 3> x;
+  std::array<int32_t, 3> y;
+};
 
 // Corner numbers.
 struct cornerorder {

@@ -34,7 +34,7 @@ void shadowmask::filltriangle(maskcell a, maskcell b, maskcell c) {
   if (int64_t(b.row - c.row) * (a.column - b.column) <=
       int64_t(b.row - a.row) * (c.column - b.column))
     return;
-  const gridcorners corners{{{a.column, a.row}, {b.column, b.row}, {c.column, c.row}}};
+  const gridcorners corners{{a.column, b.column, c.column}, {a.row, b.row, c.row}};
   const trianglewalk walk(corners, sortcorners(a.row, b.row, c.row));
   walk.rows(extent_.height, [&](int32_t y, int32_t left, int32_t right) {
     uint8_t* row = cells_.data() + ptrdiff_t(y) * extent_.width;
