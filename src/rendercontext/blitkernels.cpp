@@ -33,7 +33,9 @@ struct mapped {
             ptrdiff_t((where.v + y * where.dv) >> rowfractionbits) * where.pitch),
         columns(where.columns) {}
   Texel operator[](int x) const { return row[columns[x]]; }
-  pixels load(const auto& part) const { return simd::gather(part, *this); }
+  pixels load(const auto& part) const {
+    return simd::gather(part, [&](int x) { return (*this)[x]; });
+  }
 
   const Texel* row;
   const int32_t* columns;
@@ -63,12 +65,7 @@ struct indexed {
   using texel = uint8_t;
   explicit indexed(const paint& with) : palette(with.palette) {}
   texels fetch(const auto& row, const auto& part) const {
-    struct {
-      uint32_t operator[](int x) const { return entries[indices[x]]; }
-      const uint32_t* entries;
-      decltype(row) indices;
-    } const colours{palette, row};
-    return {simd::gather(part, colours), row.load(part)};
+    return {simd::gather(part, [&](int x) { return palette[row[x]]; }), row.load(part)};
   }
 
   const uint32_t* palette;
@@ -92,13 +89,14 @@ void walklongrow(uint32_t* row, int width, const auto& shade) {
   const pixels head = shade(simd::wholevector{0});
   const pixels tail = shade(simd::wholevector{last});
   const int aligned = lanes - int(reinterpret_cast<uintptr_t>(row) / sizeof *row % lanes);
+#pragma GCC unroll 2
   for (int x = aligned; x < last; x += lanes) simd::store(row + x, shade(simd::wholevector{x}));
   simd::store(row, head);
   simd::store(row + last, tail);
 }
 
 template <template <class> class Addressing, class Format, class Step>
-[[gnu::flatten]] void blit(const paint& with, const drawregion& target, const sampling& source) {
+TEMPERA_FLATTEN void blit(const paint& with, const drawregion& target, const sampling& source) {
   // Copies, which the compiler knows that no store to a pixel changes.
   const Format format(with);
   const Step step(with);

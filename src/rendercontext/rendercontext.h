@@ -61,6 +61,7 @@ class rendercontext : public observable, private observer<rendertarget> {
   void resetclip();
   void setclip(const cliprect& rectangle);
   void intersectclip(const cliprect& rectangle);
+  void updatedrawbuffer() const;
 
   // Camera and projection.
 
@@ -149,7 +150,6 @@ class rendercontext : public observable, private observer<rendertarget> {
  private:
   void gone() override;
   void settargetsize(int width, int height);
-  void updatedrawbuffer() const;
 
   std::unique_ptr<contexthost> host_;
   std::unique_ptr<texturecache> texturecache_;

@@ -64,6 +64,7 @@ void spriteview::draw(int32_t x, int32_t y, const drawmodes& modes) const {
 
 void spriteview::drawtiled(const rectangle& area, const drawmodes& modes) const {
   requireopen();
+  context_.updatedrawbuffer();  // it counts as a change of the clip
   const tiling columns(horizontal_, area.edges().columns, target_.clip.columns);
   const tiling rows(vertical_, area.edges().rows, target_.clip.rows);
   if (columns.visible.empty() || rows.visible.empty()) return;
@@ -116,7 +117,7 @@ void spriteview::transformdrawmasked(const parallelogram& corners, const placedm
 }
 
 void spriteview::requireopen() const {
-  if (closed_) throw IllegalStateException();
+  if (context_.closed) throw IllegalStateException();
 }
 
 brush spriteview::brushof(const drawmodes& modes, bool affine) const {

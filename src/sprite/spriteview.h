@@ -31,8 +31,8 @@ class spriteview {
  public:
   spriteview(const rendercontext& context, const spritetexels& texels, extent horizontal,
              extent vertical)
-      : target_(context),
-        closed_(context.closed),
+      : context_(context),
+        target_(context),
         texels_(texels),
         horizontal_(horizontal),
         vertical_(vertical) {}
@@ -61,8 +61,8 @@ class spriteview {
   std::optional<spritetransform> transformof(const parallelogram& corners) const;
   void drawtransformed(const brush& with, const spritetransform& map, const box& span) const;
 
+  const rendercontext& context_;
   surface target_;
-  bool closed_;
   spritetexels texels_;
   extent horizontal_;
   extent vertical_;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
+#include <type_traits>
 
 #include "util/simd/lanes.h"
 
@@ -106,9 +106,9 @@ class shortrow {
   int second_;  // the column where the second piece starts
 };
 
-// `values[column]` for every lane of a part. Scalar loads beat the processor's gather.
-pixels gather(const auto& part, const auto& values) {
-  return generate<pixels>([&](int lane) { return values[part.column(lane)]; });
+// `value(column)` for every lane of a part.
+pixels gather(const auto& part, const auto& value) {
+  return generate<pixels>([&](int lane) { return uint32_t(value(part.column(lane))); });
 }
 
 }  // namespace TEMPERA_WIDTH

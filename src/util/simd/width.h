@@ -6,6 +6,13 @@
 #define TEMPERA_WIDTH sse2
 #endif
 
+// Inlines all that a kernel calls, but not in checked builds, which that makes slow to compile.
+#ifdef NDEBUG
+#define TEMPERA_FLATTEN [[gnu::flatten]]
+#else
+#define TEMPERA_FLATTEN
+#endif
+
 namespace tempera::simd {
 
 enum class width { sse2, avx2 };

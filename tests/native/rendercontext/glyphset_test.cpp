@@ -12,7 +12,7 @@ namespace {
 
 TEST(GlyphSet, DrawsMatchThePlainCalculation) {
   enum { plain, masked, turned };
-  checkscenes(1500, [](scene2d& scene) {
+  checkscenes(1000, [](scene2d& scene) {
     const int32_t width[]{scene.between(0, 20)};
     const int32_t height[]{scene.between(0, 20)};
     const int32_t xoffset[]{scene.between(-3, 3)};

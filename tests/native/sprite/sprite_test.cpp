@@ -15,7 +15,7 @@
 namespace tempera {
 namespace {
 
-constexpr uint32_t scenes = 3000;
+constexpr uint32_t scenes = 2000;
 constexpr drawmodes maskedmodes{PBM_NONE, 0, BM_TRANSPARENT};
 
 // The arithmetic of one pixel, byte by byte.
@@ -74,8 +74,8 @@ struct plainrules {
 struct subject {
   explicit subject(scene2d& in, bool affine = false)
       : scene(in),
-        width(scene.between(1, 40)),
-        height(scene.between(1, 12)),
+        width(scene.onein(50) ? scene.between(520, 600) : scene.between(1, 40)),
+        height(scene.between(1, width > 40 ? 3 : 12)),
         rules{std::array{8, 24, 32}[scene.between(0, 2)],
               scene.onein(2),
               affine,

@@ -58,7 +58,7 @@ struct scene2d : dice {
   explicit scene2d(uint32_t seed)
       : dice(seed),
         width(onein(30) ? between(500, 1100) : between(1, 60)),
-        height(between(1, 24)),
+        height(between(1, width > 60 ? 4 : 24)),
         buffer(size_t(width) * height, onein(2) ? guardedside::front : guardedside::back),
         image(buffer.data(), width, height),
         starts(many<int32_t>(between(0, 30), [&] { return between(-8, 12); })),
