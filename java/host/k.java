@@ -105,17 +105,8 @@ public class k {
    * @param picks receives x, y and z in world space of the model's pick triangles and pick points
    */
   public native void FA(
-      w context,
-      xa model,
-      qa placement,
-      int[] screenAxis,
-      int unused,
-      int[] positions,
-      int[] colours,
-      int[] sizes,
-      short[] textureIds,
-      byte[] priorities,
-      int count,
+      w context, xa model, qa placement, int[] screenAxis, int unused,
+      int[] positions, int[] colours, int[] sizes, short[] textureIds, byte[] priorities, int count,
       int[] picks);
 
   /**
@@ -123,17 +114,8 @@ public class k {
    * of each model follow those of the one before.
    */
   public native void D(
-      w context,
-      xa[] models,
-      qa placement,
-      int[] screenAxis,
-      int unused,
-      int[] positions,
-      int[] colours,
-      int[] sizes,
-      short[] textureIds,
-      byte[] priorities,
-      int count,
+      w context, xa[] models, qa placement, int[] screenAxis, int unused,
+      int[] positions, int[] colours, int[] sizes, short[] textureIds, byte[] priorities, int count,
       int[] picks);
 
   /**

@@ -35,7 +35,7 @@ void loadparticles(JNIEnv* env, particleset& particles, const javaparticles& sou
 // The models of an array whose null elements stand for nothing.
 std::vector<model*> lookupgroup(JNIEnv* env, const rendercontext& context, jobjectArray models) {
   if (models == nullptr) throw NullPointerException();
-  context.attachedpool();
+  context.attachedpool();  // required of every group, though few have to fall back on it
   std::vector<model*> group;
   const jsize length = env->GetArrayLength(models);
   for (jsize i = 0; i < length; ++i) {

@@ -7,6 +7,7 @@
 
 #include "model/mapping.h"
 #include "rendercontext/hsltorgb.h"
+#include "renderer/depthsort.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -162,7 +163,7 @@ void buildfaces(model& mesh, const facedescription& faces, std::span<const int> 
   for (const auto* corners : {&mesh.facea, &mesh.faceb, &mesh.facec}) {
     requireindices("corner", *corners, mesh.drawnvertexcount);
   }
-  requireindices("face priority", mesh.facepriorities, maxfacepriority + 1);
+  requireindices("face priority", mesh.facepriorities, prioritycount);
 }
 
 void buildfacegroups(model& mesh, const facedescription& faces, std::span<const int> numbers) {

@@ -50,7 +50,6 @@ inline constexpr uint8_t flatface = 1;
 inline constexpr uint8_t hiddenface = 2;
 
 inline constexpr int maxmodelfaces = 16768;
-inline constexpr int maxfacepriority = 11;
 inline constexpr uint8_t nopriority = 255;
 inline constexpr uint8_t fullytransparent = 255;
 
