@@ -74,7 +74,7 @@ struct plainrules {
 struct subject {
   explicit subject(scene2d& in, bool affine = false)
       : scene(in),
-        width(scene.onein(50) ? scene.between(520, 600) : scene.between(1, 40)),
+        width(scene.onein(20) ? scene.between(520, 600) : scene.between(1, 40)),
         height(scene.between(1, width > 40 ? 3 : 12)),
         rules{std::array{8, 24, 32}[scene.between(0, 2)],
               scene.onein(2),
@@ -129,7 +129,11 @@ struct subject {
     return u < 0 || u >= width || v < 0 || v >= height ? -1 : v * width + u;
   }
 
+  // The order of the pixels shows when a sprite is drawn into itself just right of where it is.
   rectangle anyarea() const {
+    if (intoitself && scene.onein(2)) {
+      return {scene.between(1, 2) - border.left, -border.top, fullwidth(), fullheight()};
+    }
     return {scene.between(-12, 12), scene.between(-8, 8), scene.between(-1, scene.width * 2),
             scene.between(-1, 40)};
   }
@@ -323,8 +327,9 @@ parallelogram anycorners(scene2d& scene) {
   const auto length = [&](int most) {
     return scene.onein(3) ? 0 : float(scene.between(-most * 7, most * 7)) / 7;
   };
-  const corner across{scene.onein(20) ? 4e5F : length(scene.width + 20), length(30)};
-  const corner down{length(30), length(40)};
+  const bool endless = scene.onein(8);
+  const corner across{endless ? 4e5F : length(scene.width + 20), length(30)};
+  const corner down{length(endless ? 3000 : 30), length(40)};
   const corner start{float(scene.width) / 2 + length(9) - (across.x + down.x) / 2,
                      float(scene.height) / 2 + length(9) - (across.y + down.y) / 2};
   return {start, {start.x + across.x, start.y + across.y}, {start.x + down.x, start.y + down.y}};
