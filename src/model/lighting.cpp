@@ -134,7 +134,8 @@ uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> l
     const contextlight& source = context.pointlights[i];
     const vector3 way = lightpositions[i] - position;
     const double squared = dot(way, way);
-    const double cosine = dot(normal, way) / std::sqrt(squared);
+    const float along = normal.x * way.x + normal.y * way.y + normal.z * way.z;  // not dot's order
+    const double cosine = along / std::sqrt(squared);
     const wrapping weight = trunctoint(source.strength / squared * std::max(cosine, 0.0));
     const auto gain = [&](auto channelof) {
       return int32_t(weight * (channelof(source.colour) * channelof(colour) >> 8) >> 8);

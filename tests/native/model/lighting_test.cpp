@@ -76,6 +76,12 @@ TEST_F(ModelLighting, PointLightsAddByDistanceAndAngle) {
   context.pointlights[0] = {{}, 16010, 0x008000};  // 16010 / 100 * 0.8 is a weight of 128
   context.pointlights[1] = {{}, 1e6F, 0xFFFFFF};
   EXPECT_EQ(term(), 0x7F04A0FCU);
+
+  // Summed from x to z, 2^24 - 2^24 + 0.25 keeps the quarter, which makes a weight of 64.
+  const vector3 distant[] = {{0x1p24F, -0x1p24F, 0.25F}};
+  context.lightcount = 1;
+  context.pointlights[0] = {{}, 0x1p81F * 1.42F, 0x008000};
+  EXPECT_EQ(pointlightterm(context, distant, {}, {1, 1, 1}, 0x008000), 0x049004U);
 }
 
 TEST_F(ModelLighting, BoundsCoverTheDrawnVertices) {
