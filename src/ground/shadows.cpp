@@ -1,13 +1,12 @@
 #include "ground/ground.h"
-#include "util/arithmetic.h"
+#include "renderer/shadowmask.h"
 
 namespace tempera {
 
 groundpoint ground::shadowcell(intvector position) const {
-  const auto cell = [&](int32_t along, int32_t shear) {
-    return int32_t((along - (wrapping(position[1]) * shear >> 8)) >> shadowcellshift_);
-  };
-  return {cell(position[0], context().shadowshearx), cell(position[2], context().shadowshearz)};
+  const auto [x, y, z] = position;
+  return {shadowaxis{context().shadowshearx, shadowcellshift_}.cellof(x, y),
+          shadowaxis{context().shadowshearz, shadowcellshift_}.cellof(z, y)};
 }
 
 void ground::addshadow(const shadowmask& mask, intvector position) {

@@ -3,28 +3,22 @@
 #include <cstdint>
 
 #include "model/lighting.h"
-#include "util/arithmetic.h"
 
 namespace tempera {
 namespace {
 
-// The light's projection along x, or along z.
-struct shadowaxis {
-  int32_t cellof(wrapping coordinate, wrapping y) const {
-    return int32_t((coordinate - (y * shear >> 8)) >> cellshift);
-  }
-  int32_t firstcell(int least, const modelbounds& box) const {
-    return cellof(least, shear > 0 ? box.maxy : box.miny);
-  }
-  int32_t lastcell(int most, const modelbounds& box) const {
-    return cellof(most, shear > 0 ? box.miny : box.maxy);
-  }
+struct cellrange {
+  bool fitsmask() const { return count > 0 && count <= INT16_MAX; }
 
-  int32_t shear;
-  int cellshift;
+  int32_t first;
+  int32_t count;
 };
 
-bool fitsmask(int32_t cells) { return cells > 0 && cells <= INT16_MAX; }
+// The cells that a box shades, given its sides along the axis.
+cellrange shadedcells(shadowaxis along, int least, int most, const modelbounds& box) {
+  const int32_t first = along.cellof(least, along.shear > 0 ? box.maxy : box.miny);
+  return {first, along.cellof(most, along.shear > 0 ? box.miny : box.maxy) - first + 1};
+}
 
 void fillshadow(const model& mesh, shadowmask& mask, shadowaxis alongx, shadowaxis alongz) {
   const auto cellof = [&](int vertex) {
@@ -49,11 +43,10 @@ void getshadow(model& mesh, shadowslot& slot) {
   const rendercontext& context = mesh.context();
   const shadowaxis alongx{context.shadowshearx, context.shadowcellshift};
   const shadowaxis alongz{context.shadowshearz, context.shadowcellshift};
-  shadowextent extent{alongx.firstcell(box.minx, box), alongz.firstcell(box.minz, box)};
-  extent.width = alongx.lastcell(box.maxx, box) - extent.originx + 1;
-  extent.height = alongz.lastcell(box.maxz, box) - extent.originz + 1;
-  if (!fitsmask(extent.width) || !fitsmask(extent.height)) return;
-  fillshadow(mesh, slot.prepare(mesh, extent), alongx, alongz);
+  const cellrange x = shadedcells(alongx, box.minx, box.maxx, box);
+  const cellrange z = shadedcells(alongz, box.minz, box.maxz, box);
+  if (!x.fitsmask() || !z.fitsmask()) return;
+  fillshadow(mesh, slot.prepare(mesh, {x.first, z.first, x.count, z.count}), alongx, alongz);
 }
 
 }  // namespace tempera

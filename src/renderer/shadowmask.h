@@ -4,9 +4,20 @@
 #include <optional>
 
 #include "rendercontext/resource.h"
+#include "util/arithmetic.h"
 #include "util/memorymanager/allocatedmemory.h"
 
 namespace tempera {
+
+// The light's projection onto the plane y = 0, along x or along z.
+struct shadowaxis {
+  int32_t cellof(wrapping coordinate, wrapping y) const {
+    return int32_t((coordinate - (y * shear >> 8)) >> cellshift);
+  }
+
+  int32_t shear;
+  int cellshift;
+};
 
 // A rectangle of shadow cells, in the cell coordinates of whatever casts the shadow.
 struct shadowextent {
