@@ -211,7 +211,7 @@ void tiledrawer::fill(trianglekind kind, groundstages stages) {
 void ground::drawtile(renderer& into, groundpoint at) {
   tile* drawn = findtile(at);
   if (drawn == nullptr || drawn->visiblecount == 0) return;
-  if (drawn->vertices.count() > into.vertexcapacity) throw RuntimeException({"nump invalid"});
+  into.requirevertexcapacity(drawn->vertices.count());
   tiledrawer(*this, *drawn, at, into).draw();
 }
 

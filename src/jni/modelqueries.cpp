@@ -24,7 +24,7 @@ T& requirebound(JNIEnv* env, jobject object) {
 JNIEXPORT jboolean JNICALL Java_k_ia(JNIEnv* env, jobject self, jobject object, jint x, jint y,
                                      jobject placement, jboolean quick) {
   return guarded(env, [&] {
-    const auto scratch = getnativeid<renderer>(env, self).vertexscratch.span();
+    auto& scratch = getnativeid<renderer>(env, self);
     auto& mesh = getnativeid<model>(env, object);
     return hittest(mesh, getnativeid<matrixobject>(env, placement), scratch, x, y,
                    quick == JNI_TRUE);

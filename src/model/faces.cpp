@@ -246,7 +246,7 @@ class facepipeline {
 void drawfaces(const model& mesh, renderer& scratch, const drawrequest& request,
                const modelinview& seen) {
   if (mesh.facecount > scratch.facecapacity) throw RuntimeException({"numf invalid"});
-  if (mesh.vertexcount > scratch.vertexcapacity) throw RuntimeException({"nump invalid"});
+  scratch.requirevertexcapacity(mesh.vertexcount);
   facepipeline(mesh, scratch, request, seen).run();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "matrix/batch.h"
 #include "model/lighting.h"
 #include "runtime/checks.h"
 
@@ -50,19 +51,20 @@ void widen(int32_t& least, int32_t& most, double value) {
 
 }  // namespace
 
-bool hittest(model& mesh, const matrix& placement, std::span<projectedvertex> scratch, int32_t x,
-             int32_t y, bool quick) {
+bool hittest(model& mesh, const matrix& placement, renderer& scratch, int32_t x, int32_t y,
+             bool quick) {
   if (mesh.facecount == 0) return false;
   const matrix modelview = matrix::multiply(mesh.context().camera(), placement);
   const projection view = mesh.context().targetprojection();
   if (!hitsbox(ensurebounds(mesh), modelview, view, float(x), float(y))) return false;
   if (quick) return true;
-  if (mesh.drawnvertexcount > std::ssize(scratch)) throw RuntimeException({"nump invalid"});
-  transformprojectpoints(modelview, mesh.drawnvertices(), scratch, view);
+  scratch.requirevertexcapacity(mesh.drawnvertexcount);
+  const auto projected = scratch.vertexscratch.span();
+  transformprojectpoints(modelview, mesh.drawnvertices(), projected, view);
   for (int face = 0; face < mesh.facecount; ++face) {
-    const projectedvertex& a = scratch[mesh.facea[face]];
-    const projectedvertex& b = scratch[mesh.faceb[face]];
-    const projectedvertex& c = scratch[mesh.facec[face]];
+    const projectedvertex& a = projected[mesh.facea[face]];
+    const projectedvertex& b = projected[mesh.faceb[face]];
+    const projectedvertex& c = projected[mesh.facec[face]];
     if (std::min({a.point.z, b.point.z, c.point.z}) < view.near) continue;
     if (within(float(y), a.screeny, b.screeny, c.screeny) &&
         within(float(x), a.screenx, b.screenx, c.screenx)) {

@@ -5,17 +5,17 @@
 #include <optional>
 #include <span>
 
-#include "matrix/batch.h"
 #include "matrix/matrix.h"
 #include "model/model.h"
+#include "renderer/renderer.h"
 
 // Where a model lands under `placement`, without drawing it. None allocates or looks up a texture.
 namespace tempera {
 
 // Whether a target pixel lies in the screen rectangle of the model's box and, unless `quick`, of
 // one of its faces. `scratch` takes the projected vertices.
-bool hittest(model& mesh, const matrix& placement, std::span<projectedvertex> scratch, int32_t x,
-             int32_t y, bool quick);
+bool hittest(model& mesh, const matrix& placement, renderer& scratch, int32_t x, int32_t y,
+             bool quick);
 
 // The ints that projectpicktriangles writes.
 inline int64_t picklength(const model& mesh) { return int64_t(mesh.picks.count()) * 3; }

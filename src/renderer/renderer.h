@@ -9,6 +9,7 @@
 #include "rendercontext/resource.h"
 #include "renderer/depthsort.h"
 #include "renderer/particles.h"
+#include "runtime/exception.h"
 #include "util/memorymanager/scalararray.h"
 
 namespace tempera {
@@ -34,6 +35,10 @@ class renderer : public resource {
   // Two flat triangles. The ends are target coordinates, placed by the clip of `view`.
   void thickline(const rendercontext& view, const linesegment& line, uint32_t colour,
                  int32_t width);
+
+  void requirevertexcapacity(int vertices) const {
+    if (vertices > vertexcapacity) throw RuntimeException({"nump invalid"});
+  }
 
   // The most that a drawn model may have.
   const int facecapacity;

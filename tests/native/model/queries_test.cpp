@@ -12,7 +12,7 @@ namespace {
 // At a depth of 512 a unit is a pixel, and the origin falls on (32, 24).
 struct ModelQueries : modeltest {
   const matrix ahead{.translation{0, 0, 512}};
-  std::vector<projectedvertex> scratch{8};
+  renderer scratch{context, 0, 8};
 };
 
 TEST_F(ModelQueries, AHitIsInsideTheBoxAndInTheRectangleOfAFace) {
@@ -29,9 +29,9 @@ TEST_F(ModelQueries, AHitIsInsideTheBoxAndInTheRectangleOfAFace) {
 
   mesh.positions[4].z = -500;  // before the near distance, and a corner of both faces on the right
   EXPECT_FALSE(hits(7, 0, false));
-  scratch.pop_back();
-  EXPECT_TRUE(hits(0, 0, true));
-  EXPECT_THROW(hits(0, 0, false), RuntimeException);
+  renderer cramped(context, 0, 7);
+  EXPECT_TRUE(hittest(mesh, ahead, cramped, 32, 24, true));
+  EXPECT_THROW(hittest(mesh, ahead, cramped, 32, 24, false), RuntimeException);
   EXPECT_FALSE(hittest(mesh, matrix(), scratch, 32, 24, true));
 }
 
