@@ -162,7 +162,7 @@ tiletriangle tilebuilder::maketriangle(int first) {
         .vertex = addvertex(corner)};
   }
 
-  if (triangle.istextured()) {
+  if (triangle.istextured() && (ground_.flags_ & GROUND_FLAGKIND) != 0) {
     const textureinfo* info = context_.findtextureinfo(triangle.textures[0].id);
     special_ |= info != nullptr && ground_.isspecial(*info);
   }
@@ -225,8 +225,8 @@ surface tilebuilder::surfaceat(int corner) const {
 uint32_t tilebuilder::cornercolour(int corner, const surface& under, uint16_t textureid) const {
   uint32_t rgb = shadehsl(hslof((*shape_.colour)[corner]), under.level());
   if (const textureinfo* info = context_.findtextureinfo(textureid)) {
-    rgb = texturetint(rgb, std::max(under.level(), 0), info->kind == 4 ? 0 : info->tint,
-                      info->brighten);
+    const uint8_t tint = info->kind == clearwaterkind ? 0 : info->tint;
+    rgb = texturetint(rgb, std::max(under.level(), 0), tint, info->brighten);
   }
 
   const uint32_t depth = std::min<uint16_t>(valueor(shape_.fogdepth, corner, 0), 255);

@@ -24,6 +24,10 @@ inline constexpr uint32_t GROUND_FLAGKIND = 0x08;  // water textures are translu
 inline constexpr uint32_t GROUND_SHADOWS = 0x10;
 inline constexpr uint32_t GROUND_PLAIN = 0x20;  // no shadows, and no textures with texel alpha
 
+// The texture kinds that are translucent under GROUND_FLAGKIND. Only the first is never tinted.
+inline constexpr uint8_t clearwaterkind = 4;
+inline constexpr uint8_t tintedwaterkind = 8;
+
 // Both grids have a run of height + 1 values for each x from 0 to width.
 struct groundshape {
   int32_t width;
@@ -122,7 +126,8 @@ class ground : public resource {
 
   // Whether a texture of this description is drawn translucent.
   bool isspecial(const textureinfo& info) const {
-    return (flags_ & GROUND_FLAGKIND) != 0 && (info.kind == 4 || info.kind == 8);
+    return (flags_ & GROUND_FLAGKIND) != 0 &&
+           (info.kind == clearwaterkind || info.kind == tintedwaterkind);
   }
 
   void requirelighting() const;
