@@ -7,8 +7,6 @@ final class Terrain {
   static final int TILE = 64;
   static final int MIDDLE = TILES * TILE / 2;
 
-  private static final int GROUND_FLAGKIND = 0x08;
-  private static final int GROUND_SHADOWS = 0x10;
   private static final int[][][] HALVES = {{{0, 0}, {1, 0}, {0, 1}}, {{1, 1}, {0, 1}, {1, 0}}};
 
   final fa land = new fa();
@@ -22,8 +20,8 @@ final class Terrain {
       }
     }
     int[][] level = new int[TILES + 1][TILES + 1];
-    land.i(context, pool, TILES, TILES, heights, heights, TILE, 0, GROUND_SHADOWS);
-    lake.i(context, pool, TILES, TILES, level, level, TILE, 0, GROUND_FLAGKIND);
+    land.i(context, pool, TILES, TILES, heights, heights, TILE, 0, fa.GROUND_SHADOWS);
+    lake.i(context, pool, TILES, TILES, level, level, TILE, 0, fa.GROUND_FLAGKIND);
     for (int x = 0; x < TILES; x++) {
       for (int z = 0; z < TILES; z++) {
         buildTiles(x, z);

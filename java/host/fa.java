@@ -6,6 +6,15 @@
  * tz * T, and grid vertex (x, z) stands at (x * T, z * T). A smaller y is higher.
  */
 public class fa {
+  /** Flag: textures of kind 4 and 8 are translucent, like water. */
+  public static final int GROUND_FLAGKIND = 0x08;
+
+  /** Flag: the ground takes shadows, if a tile is 1 to 128 shadow cells wide. */
+  public static final int GROUND_SHADOWS = 0x10;
+
+  /** Flag: it takes none after all, and textures with texel alpha are left out. */
+  public static final int GROUND_PLAIN = 0x20;
+
   long nativeid;
 
   /**
@@ -15,8 +24,6 @@ public class fa {
    * @param heights the y of each grid vertex, as [width + 1][height + 1]
    * @param normalHeights the same, for the slopes that are lit; border vertices have no slope
    * @param tileSize rounded down to a power of two; 128 suits lights and footprints best
-   * @param flags 0x08: textures of kind 4 and 8 are translucent; 0x10: takes shadows, if a tile is
-   *     1 to 128 cells wide; 0x20: takes none, and textures with texel alpha are left out
    */
   public native void i(
       w context, g pool, int width, int height, int[][] heights, int[][] normalHeights,
@@ -42,14 +49,14 @@ public class fa {
    * as (0, 0), (T, 0), (T, T) does.
    *
    * @param x within the tile, 0 to T, as is {@code z}; null or empty builds nothing
-   * @param y added to the ground's height, or null
+   * @param y added to {@link #ca} there, which is 0 on the ground's two far edges; or null
    * @param fogDepth how deep the corner lies in height fog, or null
    * @param colour 16-bit HSL; a triangle with three of -1 shows only in the map
    * @param mapColour 16-bit HSL for the map view, or null to use {@code colour}
    * @param texture ids, blended between the corners; one of -1 makes the triangle untextured
    * @param textureScale world units to a repeat of the texture; null or 0 for T
    * @param fogColour untextured corners are blended toward it by their fog depth
-   * @param fogRange the fog depth that hides a corner; 0 for a tile never drawn in height fog
+   * @param fogRange the fog depth that hides a corner; with 0, height fog hides the whole tile
    * @param marked gives the tile a footprint: see {@link #OA}
    */
   public native void pa(
@@ -65,7 +72,9 @@ public class fa {
   // Point lights. A ground takes 255 and a tile 4; further ones are ignored.
 
   /**
-   * Adds a light to the tiles built so far. Give it an intensity with {@link #G}.
+   * Adds a light to the tiles built so far. Give it an intensity with {@link #G}. A tile whose
+   * first light covers one side only is cut along that diagonal for good, and shows no shadow until
+   * one on it is next added or removed.
    *
    * @param radius it reaches r = radius - T / 2
    * @param cover for each tile from (x - r) / T to (x + r) / T, rounded down and on the ground or
@@ -93,7 +102,7 @@ public class fa {
 
   /**
    * Returns the outline of a tile's triangles as a shadow mask; null unless the tile is marked,
-   * translucent or wholly invisible.
+   * translucent or wholly invisible, and 1 to 128 shadow cells wide.
    *
    * @param reuse refilled and returned if it is large enough, or null; else {@code w.qa} is asked
    */

@@ -72,7 +72,6 @@ public class k {
   public native void s(xa a, xa b, int x, int y, int z, int unused);
 
   /**
-  /**
    * Draws a model in perspective, its faces from far to near. A model with more faces or vertices
    * than the renderer's capacities raises RuntimeException, unless it is out of view.
    *

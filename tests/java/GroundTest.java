@@ -16,7 +16,6 @@ import org.junit.jupiter.api.Test;
 class GroundTest extends Stage {
   static final int[] X = {0, 128, 128, 0, 128, 0};
   static final int[] Z = {0, 0, 128, 0, 128, 128};
-  static final int SHADOWS = 0x10;
 
   final fa ground = new fa();
   final k renderer = new k();
@@ -37,7 +36,7 @@ class GroundTest extends Stage {
 
   void create(int[][] heights, int[][] normalHeights) {
     ground.p();
-    ground.i(context, pool, 4, 3, heights, normalHeights, 128, 0, SHADOWS);
+    ground.i(context, pool, 4, 3, heights, normalHeights, 128, 0, fa.GROUND_SHADOWS);
   }
 
   void build(int tx, int tz, int texture) {
