@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rendercontext/brush.h"
+#include "rendercontext/palette.h"
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/resource.h"
 #include "rendercontext/spanmask.h"
@@ -47,14 +48,17 @@ class glyphset : public resource {
  protected:
   glyphset(rendercontext& context, memorymanager& pool, const glyphsource& source);
 
-  allocatedmemory<uint32_t> palette_;
+  palette palette_;
 
  private:
-  const rectangle& metricsof(const placedglyph& glyph) const;
+  rectangle metricsof(const placedglyph& glyph) const;  // offsets and size
   box placeof(const placedglyph& glyph) const;
   brush brushof(const placedglyph& glyph) const;
 
-  allocatedmemory<rectangle> metrics_;  // offsets and size
+  allocatedmemory<int32_t> widths_;
+  allocatedmemory<int32_t> heights_;
+  allocatedmemory<int32_t> xoffsets_;
+  allocatedmemory<int32_t> yoffsets_;
   scalararray<allocatedmemory<uint8_t>> glyphs_;
 };
 
@@ -65,7 +69,7 @@ struct maskfont : glyphset {
 
 struct palettefont : glyphset {
   palettefont(rendercontext& context, memorymanager& pool, const glyphsource& source,
-              const optionalspan<uint32_t>& palette);
+              const optionalspan<uint32_t>& colours);
 
   // Measures the mask's x from the left edge of the clip.
   void drawmasked(const placedglyph& glyph, const placedmask& mask) const {

@@ -7,21 +7,33 @@
 #include "runtime/checks.h"
 #include "util/memorymanager/allocatedmemory.h"
 #include "util/memorymanager/memorymanager.h"
+#include "util/memorymanager/scalararray.h"
 
 namespace tempera {
 
-// How many entries a palette needs for these indices.
-inline int entriesfor(std::span<const uint8_t> indices) {
-  return indices.empty() ? 0 : *std::ranges::max_element(indices) + 1;
-}
+// Colours for byte indices. An index without an entry has the colour 0.
+class palette {
+ public:
+  palette() = default;
+  palette(memorymanager& pool, const optionalspan<uint32_t>& colours)
+      : colours_(pool.copyarray(colours)) {}
 
-// A copy of a palette, filled up to `entries` with the colour 0, so that no draw tests an index.
-inline allocatedmemory<uint32_t> copypalette(memorymanager& pool,
-                                             const optionalspan<uint32_t>& palette, int entries) {
-  const std::span<const uint32_t> colours = palette.value_or(std::span<const uint32_t>());
-  auto copy = pool.allocatearray<uint32_t>(std::max<int64_t>(std::ssize(colours), entries), 0);
-  std::ranges::copy(colours, copy.data());
-  return copy;
-}
+  // Sees to it that `entries()` reaches these indices, so that no draw has to test one.
+  void cover(std::span<const uint8_t> indices) {
+    const auto lacksentry = [&](uint8_t index) { return index >= colours_.count(); };
+    if (ispadded() || std::ranges::none_of(indices, lacksentry)) return;
+    padded_ = scalararray<uint32_t>(UINT8_MAX + 1);
+    std::ranges::copy(colours_.span(), padded_.data());
+  }
+
+  // They move like any allocatedmemory.
+  const uint32_t* entries() const { return ispadded() ? padded_.data() : colours_.data(); }
+
+ private:
+  bool ispadded() const { return padded_.count() > 0; }
+
+  allocatedmemory<uint32_t> colours_;
+  scalararray<uint32_t> padded_;  // outside the pool, whose bytes the client counts
+};
 
 }  // namespace tempera

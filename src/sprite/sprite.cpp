@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "rendercontext/palette.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -32,14 +31,15 @@ void sprite::setborder(int32_t left, int32_t top, int32_t right, int32_t bottom)
 }
 
 sprite_8::sprite_8(rendercontext& context, memorymanager& pool,
-                   const optionalspan<uint32_t>& palette, const arrayrows<uint8_t>& indices,
+                   const optionalspan<uint32_t>& colours, const arrayrows<uint8_t>& indices,
                    int32_t width, int32_t height)
     : sprite(context, pool, width, height) {
   const sourcerows<uint8_t> source = requirerows(indices, width, height);
+  palette_ = palette(pool, colours);
   indices_ = pool.allocatearray<uint8_t>(int64_t(width) * height);
   transfer(indices_.data(), width, width, height, source,
            [](uint8_t& to, uint8_t from) { to = from; });
-  palette_ = copypalette(pool, palette, entriesfor(indices_.span()));
+  palette_.cover(indices_.span());
 }
 
 template <spriteformat Format>
@@ -76,7 +76,7 @@ void wordsprite<Format>::alphafromtarget(int32_t x, int32_t y, int32_t mode) {
     const int height = pixels_.height();
     transfer(
         pixels_.pixels(), width, width, height, targetrows(context(), {x, y, width, height}),
-        [&](uint32_t& to, uint32_t from) { to = argb(alpha(from), 0, 0, 0) | (to & rgbmask); });
+        [&](uint32_t& to, uint32_t from) { to = withalpha(to, alpha(from)); });
   };
   if (mode == 0) take(redof);
   if (mode == 1) take(greenof);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "canvas/rendertarget.h"
+#include "rendercontext/palette.h"
 #include "rendercontext/rendercontext.h"
 #include "rendercontext/resource.h"
 #include "rendercontext/transfer.h"
@@ -42,17 +43,17 @@ class sprite : public resource {
 
 class sprite_8 : public sprite {
  public:
-  sprite_8(rendercontext& context, memorymanager& pool, const optionalspan<uint32_t>& palette,
+  sprite_8(rendercontext& context, memorymanager& pool, const optionalspan<uint32_t>& colours,
            const arrayrows<uint8_t>& indices, int32_t width, int32_t height);
 
   spriteview view() const {
     return viewof({spriteformat::indexed, arithmetic::mmx, indices_.data(), horizontal().size,
-                   palette_.data()});
+                   palette_.entries()});
   }
 
  private:
   allocatedmemory<uint8_t> indices_;
-  allocatedmemory<uint32_t> palette_;
+  palette palette_;
 };
 
 // A sprite of 32-bit words, which can be a target too.

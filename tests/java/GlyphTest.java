@@ -56,6 +56,14 @@ class GlyphTest extends Stage {
   }
 
   @Test
+  void aFontTakesAsMuchOfThePoolAsItsArraysHold() {
+    coloured.p();
+    int used = context.pa();
+    coloured.X(context, pool, images, new int[3], widths, heights, new int[10], yOffsets);
+    assertEquals(6 + (3 + 2 + 2 + 10 + 2) * 4, context.pa() - used);
+  }
+
+  @Test
   void arraysThatDoNotMatchAndBadIndicesAreRefused() {
     ra font = new ra();
     int used = context.pa();

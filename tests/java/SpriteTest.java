@@ -115,6 +115,22 @@ class SpriteTest extends Stage {
   }
 
   @Test
+  void aShortPaletteTakesNoMoreOfThePoolThanItsEntries() {
+    byte[] indices = {0, 2, 3, -1};
+    context.t(9);
+    indexed.p();
+    int used = context.pa();
+    indexed.DA(context, pool, new int[] {5, 6, 7}, indices, 0, 4, 4, 1);
+    assertEquals(3 * 4 + 4, context.pa() - used);
+    indexed.W(0, 0, 1, 0, 0);
+    indexed.p();
+    indexed.DA(context, pool, null, indices, 0, 4, 4, 1);
+    assertEquals(4, context.pa() - used);
+    indexed.W(0, 1, 1, 0, 1);
+    assertPicture("57..9", "9...9");
+  }
+
+  @Test
   void aSpriteTargetFollowsItsPool() {
     ca target = new ca();
     target.n(context, pool, 4, 2);
