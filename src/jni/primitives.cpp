@@ -82,6 +82,8 @@ JNIEXPORT jintArray JNICALL Java_w_sa(JNIEnv* env, jobject self, jint x, jint y,
   return guarded(env, [&] {
     const drawregion source =
         requireregion(getnativeid<rendercontext>(env, self), {x, y, width, height});
+    requiresize("width", width);
+    requiresize("height", height);
     jintArray result = succeeded(env->NewIntArray(width * height));
     criticalarray<uint32_t> pixels(env, result);
     copypixels({pixels.span().data(), source.width, source.height, source.width},

@@ -18,11 +18,11 @@ void requirerows(size_t length, int32_t offset, int32_t scanline, int32_t width,
 }
 
 drawregion requireregion(const rendertarget& image, const rectangle& area) {
+  if (area.edges().empty()) return {};
   requirerange("width", area.width, 0, image.width());
   requirerange("height", area.height, 0, image.height());
   requirerange("x", area.x, 0, image.width() - area.width);
   requirerange("y", area.y, 0, image.height() - area.height);
-  if (area.edges().empty()) return {};
   const ptrdiff_t pitch = image.width();
   return {image.pixels() + area.y * pitch + area.x, area.width, area.height, pitch};
 }

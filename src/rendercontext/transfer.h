@@ -37,6 +37,7 @@ sourcerows<T> requirerows(const arrayrows<T>& rows, int32_t width, int32_t heigh
   return {rows.array.data() + rows.offset, rows.scanline};
 }
 
+// A rectangle without pixels, negative sizes included, fits anywhere.
 drawregion requireregion(const rendertarget& image, const rectangle& area);
 
 // The same in the bound target. Raises IllegalStateException without one.

@@ -36,6 +36,8 @@ class PrimitivesTest extends Stage {
     context.f(WIDTH - 2, HEIGHT - 2, 2, 2, new int[] {0, -1, 2, 0, 3, 4}, 4, -3);
     assertArrayEquals(new int[] {0, 3, 4, 0, -1, 2}, context.sa(WIDTH - 3, HEIGHT - 2, 3, 2));
     assertEquals(0, context.sa(WIDTH, 0, 0, 5).length);
+    context.f(0, 0, -2, 2, new int[] {1, 1, 1, 1}, 0, 2);
+    assertPicture("..", "..");
   }
 
   @Test

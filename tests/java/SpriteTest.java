@@ -186,6 +186,7 @@ class SpriteTest extends Stage {
     assertBadArgument("image", () -> new ca().e(context, pool, image, 1, 2, 2, 2));
     assertBadArgument("image", () -> new q().DA(context, pool, null, new byte[4], 0, 3, 2, 2));
     assertBadArgument("width", () -> new v().V(context, pool, -1, -1));
+    assertBadArgument("height", () -> new ca().ma(context, pool, 0, 0, 1, -1));
     assertBadArgument("y", () -> new v().OA(context, pool, 0, 1, WIDTH, HEIGHT));
     assertBadArgument("x", () -> alpha.SA(1, 0, 2, 2, image, 0, 2));
     assertBadArgument("image", () -> alpha.SA(0, 0, 2, 2, image, 0, 3));
@@ -196,6 +197,10 @@ class SpriteTest extends Stage {
     assertNullPointer(() -> new v().ta(context, pool, null, 0, 0, 1, 1));
     assertNullPointer(() -> new ca().n(context, null, 1, 1));
     assertEquals(used, context.pa());
+
+    // Without pixels there is nothing to refuse.
+    alpha.SA(1, 0, 2, -1, image, 0, 2);
+    alpha.XA(0, 0, -1, -1, 0, 0);
     alpha.W(0, 0, 1, 0, 0);
     assertPicture("12", "34");
   }
