@@ -25,8 +25,8 @@ class pen {
     } else if (with.mode == BM_TRANSPARENT && alpha != 255) {
       kernel_ = activeblits().fillfade;
       paint_.scale = weights(0, 256 - alpha);
-      paint_.offset = (with.colour & alphamask) |
-                      maprgb([&](int channel) { return channel * alpha >> 8; }, with.colour);
+      paint_.offset =
+          withalpha(maprgb([&](int channel) { return channel * alpha >> 8; }, with.colour), alpha);
     }
   }
 

@@ -26,7 +26,7 @@ int distance(int32_t from, int32_t to) {
 }
 
 uint32_t clampcolourbytes(uint32_t colour) {
-  return argb(std::min(alphaof(colour), mostchannel), 0, 0, 0) | maprgb(clampchannel, colour);
+  return withalpha(maprgb(clampchannel, colour), std::min(alphaof(colour), mostchannel));
 }
 
 }  // namespace

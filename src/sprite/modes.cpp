@@ -80,7 +80,7 @@ paint tint(uint32_t colour, const pixelrules& rules, int32_t blend) {
   const int alpha = alphaof(colour);
   const auto share = [&](int channel) { return channel * ((of256 ? 256 : 255) - alpha) >> 8; };
   return {.scale = weights(mmx ? alpha : 0, alpha),
-          .offset = argb(mmx ? share(alpha) : 0, 0, 0, 0) | maprgb(share, colour),
+          .offset = withalpha(maprgb(share, colour), mmx ? share(alpha) : 0),
           .opacity = 256};
 }
 

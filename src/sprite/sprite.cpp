@@ -74,9 +74,8 @@ void wordsprite<Format>::alphafromtarget(int32_t x, int32_t y, int32_t mode) {
   const auto take = [&](auto alpha) {
     const int width = pixels_.width();
     const int height = pixels_.height();
-    transfer(
-        pixels_.pixels(), width, width, height, targetrows(context(), {x, y, width, height}),
-        [&](uint32_t& to, uint32_t from) { to = withalpha(to, alpha(from)); });
+    transfer(pixels_.pixels(), width, width, height, targetrows(context(), {x, y, width, height}),
+             [&](uint32_t& to, uint32_t from) { to = withalpha(to, alpha(from)); });
   };
   if (mode == 0) take(redof);
   if (mode == 1) take(greenof);

@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 #include <jawt_md.h>
 
-#include <algorithm>
 #include <string>
 
 namespace tempera {
@@ -99,13 +98,6 @@ XImage imageover(const picture& source, int depth) {
   return image;
 }
 
-// Cuts a range down to 0..limit.
-void clip(int32_t& start, int32_t& length, int32_t limit) {
-  const int64_t end = std::min<int64_t>(int64_t(start) + length, std::min(limit, largestwindow));
-  start = std::max(start, 0);
-  length = int32_t(std::max<int64_t>(end - start, 0));
-}
-
 }  // namespace
 
 decltype(&JAWT_GetAWT) loadjawt(JNIEnv* env, jstring javahome) {
@@ -121,10 +113,10 @@ bool blit(const void* platforminfo, const picture& source, const rectangle& part
   const auto& window = *static_cast<const JAWT_X11DrawingSurfaceInfo*>(platforminfo);
   if (!showspixelsastheyare(window)) return false;
 
-  rectangle shown = part;
-  clip(shown.x, shown.width, source.width);
-  clip(shown.y, shown.height, source.height);
-  if (shown.width == 0 || shown.height == 0) return true;
+  const interval addressable{0, largestwindow};
+  const box shown = part.edges() & rectangle{0, 0, source.width, source.height}.edges() &
+                    box{addressable, addressable};
+  if (shown.empty()) return true;
 
   XImage image = imageover(source, window.depth);
   if (xlib().XInitImage(&image) == 0) return false;
@@ -136,8 +128,10 @@ bool blit(const void* platforminfo, const picture& source, const rectangle& part
   const errortrap trap(window.display);
   GC context = xlib().XCreateGC(window.display, window.drawable, GCPlaneMask, &values);
   if (context == nullptr) return false;
-  xlib().XPutImage(window.display, window.drawable, context, &image, shown.x, shown.y, shown.x,
-                   shown.y, shown.width, shown.height);
+  const int x = int(shown.columns.begin);
+  const int y = int(shown.rows.begin);
+  xlib().XPutImage(window.display, window.drawable, context, &image, x, y, x, y,
+                   unsigned(shown.columns.size()), unsigned(shown.rows.size()));
   xlib().XFreeGC(window.display, context);
   return trap.succeeded();
 }
