@@ -3,13 +3,10 @@ import java.util.List;
 
 /** Collects shapes and builds a model of them. Heights are given upward; a model's y runs down. */
 final class Mesh {
-  private static final int FM_ANIMATE_VERTICES = 0x20;
-  private static final int FM_GETSHADOW = 0x40000;
-  private static final int RF_POINTLIGHTS = 0x10;
-  static final int FUNCTIONS = FM_ANIMATE_VERTICES | FM_GETSHADOW;
+  static final int FUNCTIONS = xa.FM_ANIMATE_VERTICES | xa.FM_GETSHADOW;
 
   private final List<int[]> vertices = new ArrayList<>(); // x, y, z, label
-  private final List<int[]> faces = new ArrayList<>(); // see quad
+  private final List<int[]> faces = new ArrayList<>(); // as quad() lists them
   private final List<int[]> mappings = new ArrayList<>(); // vertices at (0, 0), (1, 0), (0, 1)
   private int colour;
   private int texture;
@@ -104,7 +101,7 @@ final class Mesh {
         shorts(mappings, 0), shorts(mappings, 1), shorts(mappings, 2),
         null, null, null, null, null, null, null, null,
         null, 0, 0,
-        FUNCTIONS, RF_POINTLIGHTS, /* ambient= */ 84, /* contrast= */ 768, null);
+        FUNCTIONS, xa.RF_POINTLIGHTS, /* ambient= */ 84, /* contrast= */ 768, null);
     return model;
   }
 

@@ -112,6 +112,10 @@ final class Overlay {
   private void drawMap(int x, int y) {
     context.ZA(x, y, RADIUS + 8, 0xC0181420, BLEND);
     context.ZA(x, y, RADIUS + 3, GOLD, REPLACE);
+    context.ra(0, disc, x - RADIUS, y - RADIUS);
+    for (int i = 0; i < 3; i++) {
+      font.QA(Art.LETTERS.indexOf("MAP".charAt(i)), x - RADIUS - 28, y + 7 - 12 * i, PAPER, 0);
+    }
     float sin = (float) Math.sin(world.heading) * MAP_SIZE / 2;
     float cos = (float) Math.cos(world.heading) * MAP_SIZE / 2;
     map.LA(
