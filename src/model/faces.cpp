@@ -164,7 +164,7 @@ class facepipeline {
   int fogfactor(int vertex) const {
     if (!context_.heightfog) return depthfogfactor(projected(vertex), context_.far);
     const float height = request_.placement.transform(mesh_.positions[vertex].xyz()).y;
-    return clampfogfactor(int64_t(leastfog) - trunctoint(height + float(context_.heightfoglevel)));
+    return heightfogfactor(height + float(context_.heightfoglevel));
   }
 
   void setupcorners(int face, bool textured) {

@@ -41,4 +41,9 @@ inline int depthfogfactor(const projectedvertex& corner, float far) {
   return clampfogfactor(trunctoint(far - corner.point.z));
 }
 
+// `depth` is how far the corner lies below the top of the fog.
+inline int heightfogfactor(float depth) {
+  return depth >= leastfog ? mostfog : clampfogfactor(int64_t(leastfog) - trunctoint(depth));
+}
+
 }  // namespace tempera

@@ -201,6 +201,9 @@ TEST_F(modeldraw, fogsbyheightintheworld) {
   camera.translate({0, -110, 0});
   show(litmodel({{card(512), 0, 1}}), {.placement = {.translation{0, 121.5F, 0}}});
   EXPECT_EQ(lastcolours(), (percorner<uint32_t>{105 / 2 << 24, 105 / 2 << 24, 63 / 2 << 24}));
+
+  context.heightfoglevel = INT32_MAX;
+  EXPECT_EQ(show(litmodel({{card(512), 0, 1}}), {.placement = {.translation{0, 121.5F, 0}}}), 0);
 }
 
 TEST_F(modeldraw, addspointlightsinitsownspace) {
