@@ -340,6 +340,16 @@ TEST_F(WorkedExample, Addressing) {
   }
 }
 
+TEST_F(WorkedExample, BothPixelsOfAPairBlendByTheAlphaOfTheLeft) {
+  // Pixel x reads the middle of texel x, and only texels 0 and 3 have alpha.
+  for (trianglecorner& corner : setup.corners) corner.u = (corner.x + 0.5F) * wrapunits;
+  std::ranges::copy(picture{0xFF0000FF, 0xFF, 0xFF, 0xFF0000FF}, textures[0].begin());
+  setcolour(0xFFFFFFFF);
+  const picture drawn = draw(FILLER(texturedtriangle_wrap_texalpha), 0x6400);
+  // 254 x 254 / 256 of blue, or 100 x 65535 / 65536 of the target's green.
+  EXPECT_EQ(picture(drawn.begin(), drawn.begin() + 4), (picture{0xFC0000FC, 0xFC, 0x6300, 0x6300}));
+}
+
 TEST_F(WorkedExample, RowsRoundToEvenAndLeaveOutTheBottomAndRight) {
   setcorners({2, 0.5F}, {-1.5F, 3.5F}, {6.5F, 3.5F});
   setcolour(1);
