@@ -32,7 +32,8 @@ void loadparticles(JNIEnv* env, particleset& particles, const javaparticles& sou
                   textureids.optional()});
 }
 
-// The models of an array whose null elements stand for nothing.
+// The models of an array whose null elements stand for nothing. However few they are, the context
+// must have a pool.
 std::vector<model*> lookupgroup(JNIEnv* env, const rendercontext& context, jobjectArray models) {
   if (models == nullptr) throw NullPointerException();
   context.attachedpool();  // required of every group, though few have to fall back on it

@@ -10,6 +10,10 @@ inline constexpr int texturepitch = 256;
 
 inline constexpr uint16_t notexture = 0xFFFF;
 
+// How a texel is combined with the face's colour. From 0 up to these, they are multiplied.
+inline constexpr int32_t combineadd = 3;
+inline constexpr int32_t combinesubtract = 4;
+
 struct textureinfo {
   uint8_t tint = 0;         // weight, of 256, with which colours are blended toward grey
   uint8_t brighten = 0;     // colours are scaled by (256 + brighten) / 256
@@ -20,7 +24,7 @@ struct textureinfo {
   int8_t vspeed = 0;
   uint8_t kind = 0;           // decides addressing and lighting
   int32_t averagecolour = 0;  // 16-bit HSL in the low half
-  int32_t combine = 0;        // with the face colour: 0 to 2 multiply, 3 add, 4 subtract
+  int32_t combine = 0;
   bool repeatu = false;
   bool repeatv = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "matrix/batch.h"
@@ -32,6 +33,9 @@ inline trianglecorner cornerat(const projectedvertex& vertex, uint32_t colour) {
 // A fog factor tells how much of a corner shows through the fog.
 inline constexpr int mostfog = 16;
 inline constexpr int leastfog = 255;
+
+// One for each corner.
+using fogfactors = std::array<int, 3>;
 
 inline int clampfogfactor(int64_t factor) {
   return int(std::clamp<int64_t>(factor, mostfog, leastfog));

@@ -28,19 +28,17 @@ constexpr combinefamily axisfamily = {
     &fillertable::texturedtriangle_axis, &fillertable::texturedtriangle_axis_fog,
     &fillertable::texturedtriangle_axis_add, &fillertable::texturedtriangle_axis_sub};
 
+// A triangle whose `combine` means nothing is counted, but not drawn.
 void dispatchcombine(const trianglesetup& setup, const combinefamily& family, int32_t combine,
                      bool fog) {
-  switch (combine) {
-    case 0:
-    case 1:
-    case 2:
-      return dispatch(fillers().*(fog ? family.modulatefog : family.modulate), setup);
-    case 3:
-      return dispatch(fillers().*family.add, setup);
-    case 4:
-      return dispatch(fillers().*family.subtract, setup);
-    default:
-      ++trianglecount;
+  if (combine >= 0 && combine < combineadd) {
+    dispatch(fillers().*(fog ? family.modulatefog : family.modulate), setup);
+  } else if (combine == combineadd) {
+    dispatch(fillers().*family.add, setup);
+  } else if (combine == combinesubtract) {
+    dispatch(fillers().*family.subtract, setup);
+  } else {
+    ++trianglecount;
   }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rasterizer/fillers.h"
 #include "rasterizer/trianglesetup.h"
 #include "rendercontext/drawbuffer.h"
 #include "rendercontext/texture.h"
+#include "renderer/corners.h"
 #include "util/colour.h"
 
 // Which filler draws a model face or a ground triangle. Every dispatch counts one triangle.
@@ -24,16 +25,13 @@ inline void setalphaweights(trianglesetup& setup, uint8_t transparency) {
   setup.sourceweight = uint16_t((255 - transparency) << 8);
 }
 
-// One for each corner; see renderer/corners.h.
-using fogfactors = std::array<int, 3>;
-
 inline void setfogcolour(trianglesetup& setup, uint32_t colour) { setup.fogcolour = colour; }
 
 // For the fog fillers: puts half of each factor in the alpha byte of its corner's colour.
 inline void setvertexcolours(trianglesetup& setup, const fogfactors& factors) {
   for (size_t i = 0; i < factors.size(); ++i) {
     uint32_t& colour = setup.corners[i].colour;
-    colour = (colour & rgbmask) | argb(factors[i] >> 1, 0, 0, 0);
+    colour = withalpha(colour, factors[i] >> 1);
   }
 }
 

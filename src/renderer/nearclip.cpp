@@ -11,7 +11,7 @@ namespace {
 uint32_t lerpcolour(uint32_t from, uint32_t to, float fraction) {
   const int weight = std::clamp(trunctoint(fraction * UINT16_MAX), 0, UINT16_MAX);
   const auto lerp = [=](int a, int b) { return a + ((b - a) * weight >> 16); };
-  return argb(lerp(alphaof(from), alphaof(to)), 0, 0, 0) | maprgb(lerp, from, to);
+  return withalpha(maprgb(lerp, from, to), lerp(alphaof(from), alphaof(to)));
 }
 
 }  // namespace
