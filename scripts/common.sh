@@ -3,6 +3,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(g++ cmake ninja-build default-jdk libx11-dev)
+fuzz_packages=(clang libclang-rt-dev llvm libgtest-dev)
 
 # Installs those of the given Debian packages that are missing, or prints the command that would.
 install_packages() {
