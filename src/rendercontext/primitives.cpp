@@ -80,14 +80,18 @@ void walkline(const segment& ends, const box& clip, Visit visit) {
 }
 
 // The halves of a circle carry two error terms, and the half-width, from row to row. They are not
-// mirror images, and their widths depend on the row that they start from.
+// mirror images, and their widths depend on the row that they start from. Each starts close to its
+// first half-width, since stepping there from 0 or from the radius may take a million steps.
 struct circle {
+  // The greatest half-width whose square, added to `term`, stays within the radius squared.
+  int64_t fitting(int64_t term) const { return int64_t(std::sqrt(double(radius * radius - term))); }
+
   void fillupper(const pen& with, interval rows) const {
     if (rows.empty()) return;
     int64_t distance = y - rows.begin;
-    int64_t p = distance * distance - distance;
-    int64_t q = distance * distance;
-    int64_t half = 0;
+    int64_t half = fitting(distance * (distance - 1));
+    int64_t q = distance * distance + half * (half - 1);
+    int64_t p = q - distance;
     for (int64_t row = rows.begin; row < rows.end; ++row) {
       for (; std::min(p, q) <= radius * radius; ++half) {
         p += 2 * half;
@@ -102,9 +106,9 @@ struct circle {
   void filllower(const pen& with, interval rows) const {
     if (rows.empty()) return;
     int64_t distance = rows.begin - y;
-    int64_t p = distance * distance - distance;
-    int64_t q = distance * distance - radius;
-    int64_t half = radius;
+    int64_t half = std::min(fitting(distance * (distance - 1) - radius) + 1, radius);
+    int64_t p = distance * (distance - 1) + half * (half + 1) - radius * (radius + 1);
+    int64_t q = distance * distance + half * (half - 1) - radius * radius;
     for (int64_t row = rows.begin; row < rows.end; ++row, ++distance) {
       while (std::min(p, q) > 0) {
         p -= 2 * half;

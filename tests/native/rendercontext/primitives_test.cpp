@@ -113,6 +113,22 @@ TEST(Primitives, CirclesHaveTheirHalfWidths) {
   }
 }
 
+// Particles bring thousands of circles to one call.
+TEST(Primitives, TheLargestCirclesAreDrawnWithoutSteppingAlongTheirRadius) {
+  constexpr int count = 50000;
+  constexpr int bottomhalf = 1447;  // the greatest h with h (h + 1) <= 2 radius
+  stage s;
+  s.context.setclip({0, 0, 64, 1});
+  for (int i = 0; i < count; ++i) {
+    fillcircle(s.context, 32 - maxradius, 1, maxradius, {1, BM_ADDITIVE});
+    fillcircle(s.context, 40 + bottomhalf, -maxradius, maxradius, {0x100, BM_ADDITIVE});
+  }
+  std::vector<uint32_t> expected(s.pixels.size());
+  std::fill_n(&expected[0], 33, 0xFF);
+  std::fill_n(&expected[40], 24, 0xFF00);
+  EXPECT_EQ(s.pixels, expected);
+}
+
 TEST(Primitives, ScaledMasksMatchThePlainCalculation) {
   checkscenes(scenes, [](scene2d& scene) {
     const int width = scene.between(1, 30);
