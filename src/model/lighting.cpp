@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "rendercontext/shading.h"
 #include "util/arithmetic.h"
@@ -54,10 +56,55 @@ bool contains(const modelbounds& box, vector3 p) {
          p.z >= box.minz && p.z <= box.maxz;
 }
 
-bool coincide(vector3 a, vector3 b) {
-  const auto close = [](double p, double q) { return std::fabs(p - q) < 0.01F; };
-  return close(a.x, b.x) && close(a.z, b.z) && close(a.y, b.y);
-}
+// Finds the vertices of a model that lie at a point, without trying all of them.
+class vertexfinder {
+ public:
+  // Vertices without a normal are left out.
+  explicit vertexfinder(const model& mesh) : mesh_(mesh) {
+    for (int i = 0; i < mesh.drawnvertexcount; ++i) {
+      if (mesh.normals[i].w != 0) bycell_.emplace_back(cellof(mesh.positions[i].xyz(), 0), i);
+    }
+    std::ranges::sort(bycell_);
+  }
+
+  // In rising order, until the next call.
+  std::span<const int> at(vector3 point) {
+    found_.clear();
+    const intvector first = cellof(point, -2 * tolerance);
+    const intvector last = cellof(point, 2 * tolerance);
+    for (int x = first[0]; x <= last[0]; ++x) {
+      for (int y = first[1]; y <= last[1]; ++y) {
+        for (int z = first[2]; z <= last[2]; ++z) search({x, y, z}, point);
+      }
+    }
+    std::ranges::sort(found_);
+    return found_;
+  }
+
+ private:
+  static constexpr float tolerance = 0.01F;
+
+  // Cells are a unit wide, with whole coordinates in their middles.
+  static intvector cellof(vector3 p, float shift) {
+    const auto cell = [=](double value) { return trunctoint(std::floor(value + shift + 0.5)); };
+    return {cell(p.x), cell(p.y), cell(p.z)};
+  }
+
+  void search(intvector cell, vector3 point) {
+    const auto close = [](double p, double q) { return std::fabs(p - q) < tolerance; };
+    auto next = std::ranges::lower_bound(bycell_, std::pair(cell, 0));
+    for (int i = 0; i < maxsharers && next != bycell_.end() && next->first == cell; ++i, ++next) {
+      const vector4& p = mesh_.positions[next->second];
+      if (close(point.x, p.x) && close(point.y, p.y) && close(point.z, p.z)) {
+        found_.push_back(next->second);
+      }
+    }
+  }
+
+  const model& mesh_;
+  std::vector<std::pair<intvector, int>> bycell_;
+  std::vector<int> found_;
+};
 
 void ensuresharednormals(model& mesh) {
   if (!mesh.sharednormals.isnull()) return;
@@ -156,11 +203,11 @@ void sharelight(model& a, model& b, vector3 offset) {
     computebounds(*mesh);
     computenormals(*mesh);
   }
+  vertexfinder partners(b);
   for (int i = 0; i < a.drawnvertexcount; ++i) {
     const vector3 point = a.positions[i].xyz() - offset;
     if (a.normals[i].w == 0 || !contains(b.bounds, point)) continue;
-    for (int j = 0; j < b.drawnvertexcount; ++j) {
-      if (!coincide(point, b.positions[j].xyz()) || b.normals[j].w == 0) continue;
+    for (const int j : partners.at(point)) {
       ensuresharednormals(a);
       ensuresharednormals(b);
       sharenormal(a, i, b.normals[j]);

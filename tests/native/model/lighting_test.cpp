@@ -116,5 +116,19 @@ TEST_F(ModelLighting, SharedLightJoinsCoincidentVertices) {
   EXPECT_THROW(sharelight(b, a, {}), IllegalStateException);
 }
 
+TEST_F(ModelLighting, SharedLightLooksAcrossCellsAndStopsAtACrowd) {
+  modelbuilder fan;
+  for (int i = 0; i < 3 * maxsharers; ++i) fan.triangle({0, 0, 0}, {0, 5, 0}, {0, 0, 5});
+  model a = modelbuilder().triangle({0, 0, 0}, {5, 0, 0}, {0, -5, 0}).build(*this);
+  model b = fan.build(*this);
+  b.positions[0].x = 0.497F;
+  b.positions[3].x = 0.503F;
+  b.positions[4].x = 1;
+  sharelight(a, b, {-0.5F, 0, 0});
+  EXPECT_EQ(a.sharednormals[0].w, 1 + 2);
+  sharelight(a, b, {5, 0, 0});
+  EXPECT_EQ(a.sharednormals[1].w, 1 + maxsharers - 1);  // the first is in that cell, but apart
+}
+
 }  // namespace
 }  // namespace tempera
