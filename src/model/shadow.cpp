@@ -26,9 +26,11 @@ void fillshadow(const model& mesh, shadowmask& mask, shadowaxis alongx, shadowax
     return maskcell{int16_t(int64_t(alongx.cellof(x, y)) - mask.extent().originx),
                     int16_t(int64_t(alongz.cellof(z, y)) - mask.extent().originz)};
   };
-  for (int face = 0; face < mesh.facecount; ++face) {
+  int64_t work = 0;
+  for (int face = 0; face < mesh.facecount && work < maxshadowwork; ++face) {
     if (mesh.isinvisible(face)) continue;
-    mask.filltriangle(cellof(mesh.facea[face]), cellof(mesh.faceb[face]), cellof(mesh.facec[face]));
+    work += mask.filltriangle(cellof(mesh.facea[face]), cellof(mesh.faceb[face]),
+                              cellof(mesh.facec[face]));
   }
 }
 
@@ -45,7 +47,7 @@ void getshadow(model& mesh, shadowslot& slot) {
   const shadowaxis alongz{context.shadowshearz, context.shadowcellshift};
   const cellrange x = shadedcells(alongx, box.minx, box.maxx, box);
   const cellrange z = shadedcells(alongz, box.minz, box.maxz, box);
-  if (!x.fitsmask() || !z.fitsmask()) return;
+  if (!x.fitsmask() || !z.fitsmask() || x.count * z.count > maxshadowwork) return;
   fillshadow(mesh, slot.prepare(mesh, {x.first, z.first, x.count, z.count}), alongx, alongz);
 }
 

@@ -29,19 +29,23 @@ bool shadowmask::reuse(const shadowextent& extent) {
   return true;
 }
 
-void shadowmask::filltriangle(maskcell a, maskcell b, maskcell c) {
+int64_t shadowmask::filltriangle(maskcell a, maskcell b, maskcell c) {
   using namespace TEMPERA_WIDTH;
   if (int64_t(b.row - c.row) * (a.column - b.column) <=
       int64_t(b.row - a.row) * (c.column - b.column))
-    return;
+    return 0;
   const gridcorners corners{{a.column, b.column, c.column}, {a.row, b.row, c.row}};
   const trianglewalk walk(corners, sortcorners(a.row, b.row, c.row));
+  constexpr int rowcost = 64;
+  int64_t cost = 0;
   walk.rows(extent_.height, [&](int32_t y, int32_t left, int32_t right) {
     uint8_t* row = cells_.data() + ptrdiff_t(y) * extent_.width;
     left = std::max(left, 0);
     right = std::min(right, extent_.width);
     if (left < right) std::fill(row + left, row + right, 1);
+    cost += rowcost + std::max(right - left, 0);
   });
+  return cost;
 }
 
 shadowmask& shadowslot::prepare(const resource& maker, const shadowextent& extent) {

@@ -50,8 +50,8 @@ class shadowmask : public resource {
   bool reuse(const shadowextent& extent);
 
   // Clipped to the extent. Only a triangle that faces the light, which is to say that a, b, c run
-  // clockwise with rows counted downward, casts a shadow.
-  void filltriangle(maskcell a, maskcell b, maskcell c);
+  // clockwise with rows counted downward, casts a shadow. Gives the work done, in cells.
+  int64_t filltriangle(maskcell a, maskcell b, maskcell c);
 
  private:
   shadowextent extent_;

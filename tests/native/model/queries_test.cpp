@@ -89,6 +89,22 @@ TEST_F(ModelShadow, IsCastOnlyByVisibleFacesThatLookUp) {
   EXPECT_EQ(cast(mesh), "-1,0 .... .... .... ....");
 }
 
+TEST_F(ModelShadow, LeavesOutTheFacesThatComeAfterTooMuchWork) {
+  constexpr int cells = 1024;
+  constexpr int side = 8 * cells;
+  const auto coversfarcorner = [&](int layers) {
+    modelbuilder parts;
+    parts.triangle({0, 0, 0}, {side, 0, 0}, {0, 0, side});
+    for (int i = 1; i < layers; ++i) parts.face(0, 1, 2);
+    model mesh = parts.face(1, parts.vertex({side, 0, side}), 2).build(*this);
+    shadowslot slot;
+    getshadow(mesh, slot);
+    return slot.made()->cells()[(cells - 2) * (cells + 2)] != 0;
+  };
+  EXPECT_TRUE(coversfarcorner(20));
+  EXPECT_FALSE(coversfarcorner(2 * maxshadowwork / (cells * cells)));
+}
+
 TEST_F(ModelShadow, StaysInsideItsMaskWhateverTheBoundsAndTheLight) {
   model mesh = roof.build(*this);
   cast(mesh);
