@@ -67,7 +67,7 @@ const number unused = 0, flag = range(0, 1), seldom = mostly(0, 1), byte = range
 const number count = &shape::count;
 const number colour = oneof({any, any, 0, -1, range(-0x1000000, -1), range(0, 0xFFFFFF)});
 const number hsl = oneof({range(0, 0xFFFF), range(1000, 1002)});
-const number angle = oneof({0, range(0, 16383), range(-300, 300)});
+const number angle = oneof({times(range(0, 3), 4096), range(0, 16383), range(-300, 300)});
 
 // On and around a target of up to 70 x 50 pixels.
 const number x = range(-20, 60), y = range(-20, 40), size = mostly(range(0, 70), range(0, 400));
@@ -191,7 +191,7 @@ std::vector<call> describeall() {
     CALL(w, sa, inset, inset, patch, patch),
     CALL(w, f, inset, inset, below(width), below(height), image, offset, scanline),
     CALL(w, SA, reference<jobject>{client::camera}).weighs(3),
-    CALL(w, d, range(0, 100), oneof({3500, range(500, 1100)})),
+    CALL(w, d, oneof({50, range(0, 100), range(200, 600)}), oneof({3500, range(500, 900)})),
     CALL(w, AA).weighs(1), CALL(w, r).weighs(1),
     CALL(w, da, fx, fx).weighs(1), CALL(w, aa).weighs(1), CALL(w, T).weighs(1),
     CALL(w, GA, range(10, 30), range(10, 25), range(60, 200), range(60, 200)),
@@ -326,7 +326,7 @@ std::vector<call> describeall() {
 
     // Grounds.
     CALL(fa, i, context, pool, columns, rows, heights, heights, mostly(128, range(1, 1024)), unused,
-         oneof({0x18, 0x10, range(0, 0x3F)})).creates().then({"fa.pa", "fa.OA", "fa.H"}),
+         oneof({0x18, 0x18, range(0, 0x3F)})).creates().then({"fa.pa"}),
     CALL(fa, p).weighs(2),
     CALL(fa, ca, across, across).weighs(4),
     CALL(fa, ua, tile, tile).weighs(2),
@@ -334,7 +334,8 @@ std::vector<call> describeall() {
     CALL(fa, pa, tile, tile, withintile, maybe(ints(tilecorners, {nudge})), withintile,
          maybe(alike(tilecorners, range(0, 300))), tilecolours, maybe(tilecolours),
          alike(tilecorners, texture), maybe(alike(tilecorners, oneof({128, range(0, 512)}))),
-         colour, oneof({0, byte}), unused, mostly(1, 0)).weighs(50).then({"k.W"}),
+         colour, oneof({0, byte}), unused, mostly(1, 0)).weighs(60)
+        .then({"fa.OA", "fa.H", "k.W"}),
     CALL(fa, aa).weighs(2),
     CALL(fa, a, inset, across, up, across, range(0, 400), colour, alike(49, range(0, 5))).weighs(25)
         .then({"fa.G", "k.W"}),

@@ -80,9 +80,10 @@ const call& named(std::string_view name) {
 
 objectptr keep(const objectptr& made) { return state.everything.emplace_back(made); }
 
-// Most calls share one context, pool, canvas and renderer, so that they work together.
+// Most calls share one object of these classes, so that they work together.
 objectptr& slotof(std::string_view type) {
-  const bool shared = type == "w" || type == "g" || type == "b" || type == "k" || type == "fa";
+  constexpr std::array sharedtypes{"w", "b", "k", "fa", "pa"};
+  const bool shared = std::ranges::count(sharedtypes, type) != 0;
   const int index = shared ? int(luck.onein(type == "w" ? 64 : 8)) : luck.below(3);
   objectptr& slot = state.slots[type][index];
   if (!slot) slot = keep(newobject(type));
@@ -187,6 +188,8 @@ objectptr answer(const objectptr& context, std::string_view method, int id) {
 }
 
 objectptr callback(const objectptr& context, std::string_view method, int id) {
+  // A model may ask for thousands of textures, and reading the clock for each would slow its call.
+  if (method != "qa" && state.textures <= 0 && state.mischief == 0) return nullptr;
   const std::clock_t start = std::clock();
   const scoped depth(state.depth, state.depth + 1);
   const scoped focus(state.focus, objectptr());
