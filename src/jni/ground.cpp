@@ -37,6 +37,10 @@ std::vector<int32_t> flatten(JNIEnv* env, const char* what, jobjectArray rows, j
   requiresize("height", height);
   const jsize length = lengthof(env, rows);
   if (length <= width) refuselength(what, length, int64_t(width) + 1);
+
+  // Rows that are all one array cost Java little, and could fill the memory here.
+  const int64_t vertices = (int64_t(width) + 1) * (int64_t(height) + 1);
+  requirerange("vertex count", vertices, 0, largestblock / sizeof(int32_t));
   std::vector<int32_t> flat;
   for (jsize x = 0; x <= width; ++x) {
     withrow<int32_t>(env, rows, x, [&](auto& row) {
@@ -165,6 +169,7 @@ JNIEXPORT void JNICALL Java_k_aa(JNIEnv* env, jobject self, jobject terrain, jin
     const auto rows = std::min<int64_t>(int64_t(tx1) - tx0, lengthof(env, visible));
     std::vector<uint8_t> flags;
     for (jsize i = 0; i < rows; ++i) {
+      if (!drawn.heights().hastile({int32_t(tx0 + i), 0})) continue;
       withrow<uint8_t>(env, visible, i, [&](auto& row) {
         const auto bytes = row.optional().value_or(std::span<const uint8_t>());
         flags.assign(bytes.begin(), bytes.end());

@@ -104,6 +104,22 @@ class GroundTest extends Stage {
   }
 
   @Test
+  void staysPromptWhenAllRowsAreOneLongArray() {
+    int count = 1 << 20;
+    int[][] grid = new int[count + 1][];
+    Arrays.fill(grid, new int[count + 1]);
+    assertBadArgument(
+        "vertex count", () -> new fa().i(context, pool, count, count, grid, grid, 128, 0, 0));
+
+    byte[][] visible = new byte[count][];
+    Arrays.fill(visible, new byte[count]);
+    Arrays.fill(visible[0], (byte) 1);
+    build(1, 1, -1);
+    renderer.aa(ground, 0, 0, 256, -count / 2, 0, count / 2, count, visible);
+    assertEquals(2, context.OA());
+  }
+
+  @Test
   void refusesBadTiles() {
     int[] few = new int[5], all = six(1);
     assertBadArgument("tx", () -> build(4, 0, 1));
