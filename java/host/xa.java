@@ -113,7 +113,7 @@ public class xa {
   public native boolean h();
 
   /**
-   * Applies one step to the vertices, faces or effects that have one of the labels.
+   * Applies one step to the vertices, faces or effects that have one of up to 1024 labels.
    *
    * @param type 0 puts the pivot at their mean plus (x, y, z); 1 moves; 2 rotates about the pivot;
    *     3 scales about it, 128 for 1; 5 adds 8 x to the transparency; 7 adds to hue, saturation and
@@ -235,7 +235,8 @@ public class xa {
   public native int[] sa(qa placement, int divisor);
 
   /**
-   * Returns the model's shadow on the plane y = 0 (FM_GETSHADOW), or null when it has none.
+   * Returns the model's shadow on the plane y = 0 (FM_GETSHADOW), or null when it has none. Of a
+   * shadow whose faces cover more than 2^28 cells between them, the last faces are left out.
    *
    * @param reuse null, or a mask that is refilled and returned if it is large enough
    */
