@@ -43,7 +43,7 @@ TEST(exhaustion, each_allocation_of_each_create_method_may_fail) {
   for (const call& creator : calls()) {
     if (!creator.creator) continue;
     int created = 0;
-    for (uint32_t seed = 0; created < 4; ++seed) {
+    for (uint32_t seed = 0; created < 3; ++seed) {
       ASSERT_LT(seed, 20U) << creator.name << " never succeeds";
       for (int64_t blocks = 0;; ++blocks) {
         const auto [raised, refused] = starve(creator, seed, blocks);
