@@ -87,10 +87,24 @@ class facepipeline {
 
   int effectof(int face) const { return haseffects_ ? scratch_.faceeffects[face] : noeffect; }
 
+  // Half of all faces turn away, in no order that a processor could predict. Where that alone rules
+  // a face out, they are sifted out first, without a branch.
+  std::span<const uint16_t> candidates() const {
+    const bool keepall = anybefore_ || haseffects_;
+    const std::span<uint16_t> kept = scratch_.candidatefaces.span();
+    size_t count = 0;
+    for (int face = 0; face < mesh_.facecount; ++face) {
+      const auto [a, b, c] = mesh_.cornersof(face);
+      kept[count] = uint16_t(face);
+      count += keepall | isfrontfacing(projected(a), projected(b), projected(c));
+    }
+    return kept.first(count);
+  }
+
   // False when a face lies outside the depths of the model's bounds, which are then out of date.
   bool insertfaces() const {
     const auto clipwidth = float(drawbuffer.width());
-    for (int face = 0; face < mesh_.facecount; ++face) {
+    for (const int face : candidates()) {
       const projectedvertex& a = projected(mesh_.facea[face]);
       const projectedvertex& b = projected(mesh_.faceb[face]);
       const projectedvertex& c = projected(mesh_.facec[face]);

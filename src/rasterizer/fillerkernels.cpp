@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "rasterizer/fillers.h"
 #include "rasterizer/planes.h"
@@ -147,6 +148,7 @@ template <class Source, stage... Stages>
   if (!snap(setup, points)) return;
   const cornerorder order = Source::sort(setup, points);
   const sortedtriangle triangle{setup.corners, order, {points, order}};
+  if (triangle.walk.isempty()) return;
   Source source(triangle);
   if (source.isdegenerate()) return;
   colourplane colours(triangle, Source::colourstep);
@@ -155,10 +157,13 @@ template <class Source, stage... Stages>
   const uniforms in(setup);
   const drawregion region = target;
 
+  // Without a texture, storing no pixels takes less time than guessing which rows have none.
+  constexpr bool fillsemptyrows = masksstores && std::is_same_v<Source, gouraud>;
+
   triangle.walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
-    const int32_t x = std::max(left, 0);
+    const int32_t x = std::min(std::max(left, 0), region.width);
     const int32_t count = std::min(right, region.width) - x;
-    if (count > 0) {
+    if (fillsemptyrows || count > 0) {
       colours.startspan(x);
       source.startspan(x, x - left);
       trianglespan<Stages...>(region.start + y * region.pitch + x, count, source, colours, in);

@@ -36,6 +36,12 @@ cornerorder sortcorners(T y0, T y1, T y2) {
   return orders[y0 < y1][y1 < y2][y0 < y2];
 }
 
+// `?:` without a branch. On a small triangle, wrong guesses would cost more than the pixels do.
+template <class T>
+T choose(bool first, T a, T b) {
+  return b ^ ((a ^ b) & (T() - first));
+}
+
 // One side of a triangle, in fixed point with 16 bits of fraction. 64 bits hold any corners.
 struct edge {
   static constexpr int fractionbits = 16;
@@ -44,9 +50,10 @@ struct edge {
   // A level edge counts as one row high. Dividing doubles is exact here, and quicker.
   edge(gridpoint from, gridpoint to)
       : from(from),
-        slope(int64_t(double(to.x - from.x) * one / (to.y > from.y ? to.y - from.y : 1))) {}
+        slope(int64_t(double(to.x - from.x) * one / (to.y - from.y + (to.y == from.y)))) {}
 
-  int64_t at(int32_t y) const { return from.x * one + (y - from.y) * slope; }
+  // May wrap beyond the edge's ends.
+  uint64_t at(int32_t y) const { return from.x * one + uint64_t(y - from.y) * slope; }
 
   gridpoint from;
   int64_t slope;
@@ -61,7 +68,11 @@ struct trianglewalk {
         topmid(top, middle),
         midbottom(middle, bottom),
         topbottom(top, bottom),
-        middleonleft(top.y == middle.y ? middle.x < top.x : topmid.slope <= topbottom.slope) {}
+        middleonleft(
+            choose<int>(top.y == middle.y, middle.x < top.x, topmid.slope <= topbottom.slope)) {}
+
+  // The row of a pointed top has no pixels. Many a distant triangle has no other.
+  bool isempty() const { return bottom.y - top.y <= int(middle.y != top.y); }
 
   int32_t firstrow() const { return top.y > 0 ? top.y : 0; }
 
@@ -72,17 +83,17 @@ struct trianglewalk {
     const int32_t end = bottom.y < height ? bottom.y : height;
     int32_t y = firstrow();
     if (y >= end) return;
-    const edge& bent = y < middle.y ? topmid : midbottom;
-    int64_t bentx = bent.at(y);
-    int64_t bentslope = bent.slope;
-    int64_t straightx = topbottom.at(y);
+    uint64_t upperx = topmid.at(y);
+    uint64_t lowerx = midbottom.at(y);
+    uint64_t straightx = topbottom.at(y);
     do {
-      row(y, column(middleonleft ? bentx : straightx), column(middleonleft ? straightx : bentx));
-      ++y;
+      const int32_t bent = column(choose(y < middle.y, upperx, lowerx));
+      const int32_t straight = column(straightx);
+      row(y, choose(middleonleft, bent, straight), choose(middleonleft, straight, bent));
+      upperx += topmid.slope;
+      lowerx += midbottom.slope;
       straightx += topbottom.slope;
-      bentx = y == middle.y ? middle.x * edge::one : bentx + bentslope;
-      bentslope = y == middle.y ? midbottom.slope : bentslope;
-    } while (y < end);
+    } while (++y < end);
   }
 
   gridpoint top;
@@ -94,7 +105,7 @@ struct trianglewalk {
   bool middleonleft;
 
  private:
-  static int32_t column(int64_t x) { return int32_t(x >> edge::fractionbits); }
+  static int32_t column(uint64_t x) { return int32_t(x >> edge::fractionbits); }
 };
 
 }  // namespace tempera::TEMPERA_WIDTH

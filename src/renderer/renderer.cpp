@@ -18,6 +18,7 @@ renderer::renderer(rendercontext& context, int32_t faces, int32_t vertices)
       vertexcapacity(capacity("vertex capacity", vertices, INT32_MAX)),
       vertexscratch(vertexcapacity),
       faceeffects(facecapacity),
+      candidatefaces(facecapacity),
       sort(facecapacity + maxparticles) {}
 
 }  // namespace tempera

@@ -46,6 +46,7 @@ class renderer : public resource {
 
   scalararray<projectedvertex> vertexscratch;
   scalararray<int32_t> faceeffects;  // for each face the number of its effect
+  scalararray<uint16_t> candidatefaces;
   particleset particles;
   depthsort sort;
   std::array<vector3, maxpointlights> lightpositions;  // in the space of the model being drawn

@@ -42,6 +42,12 @@ inline pixels pack(const widepixels& v) {
   return pixels(TEMPERA_INTRINSIC(packus_epi16)(raw(v.first), raw(v.second)));
 }
 
+// (channel x factor) >> 8, with a factor up to 256 for each channel of a wide pixel.
+inline pixels scalebytes(pixels v, words factors) {
+  return pack({mulhigh(words(TEMPERA_INTRINSIC(unpacklo_epi8)(raw{}, raw(v))), factors),
+               mulhigh(words(TEMPERA_INTRINSIC(unpackhi_epi8)(raw{}, raw(v))), factors)});
+}
+
 // In each word, the number of its quad.
 inline words quadnumbers() {
   return generate<words>([](int i) { return uint16_t(i / 8); });
@@ -61,12 +67,16 @@ inline words repeatwords(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
 // The same for four of the eight words of `v`.
 template <int A, int B, int C, int D>
 words repeatwords(int4 v) {
+#ifdef __AVX2__
   using eightwords = uint16_t __attribute__((vector_size(sizeof v)));
   const auto quad = __m128i(shuffle<A, B, C, D, A, B, C, D>(eightwords(v)));
-#ifdef __AVX2__
   return words(_mm256_set_m128i(quad, quad));
 #else
-  return words(quad);
+  // A and B come from the low half, and C and D from the same half as each other.
+  static_assert(A < 4 && B < 4 && C / 4 == D / 4);
+  const raw low = _mm_shufflelo_epi16(raw(v), _MM_SHUFFLE(D % 4, C % 4, B, A));
+  const raw both = _mm_shufflehi_epi16(low, _MM_SHUFFLE(0, 0, D % 4, C % 4));
+  return words(_mm_shuffle_epi32(both, C < 4 ? _MM_SHUFFLE(1, 0, 1, 0) : _MM_SHUFFLE(2, 0, 2, 0)));
 #endif
 }
 
@@ -107,16 +117,27 @@ inline pixels multiplyadd(words a, words b) {
   return pixels(TEMPERA_INTRINSIC(madd_epi16)(raw(a), raw(b)));
 }
 
+// Two lanes as one number.
+inline uint64_t pairof(pixels v, int pair) {
+  using pairs = uint64_t __attribute__((vector_size(sizeof(raw))));
+#ifndef __AVX2__
+  // The compiler's own way to the high pair merges it into an old register, and waits for that.
+  if (pair == 1) return pairs(_mm_shuffle_epi32(raw(v), _MM_SHUFFLE(3, 2, 3, 2)))[0];
+#endif
+  return pairs(v)[pair];
+}
+
 // Scalar loads, with the indices taken out two at a time, beat the processor's gather.
 template <class Element>
 pixels lookup(const Element* table, pixels index) {
-  using pairs = uint64_t __attribute__((vector_size(sizeof(raw))));
   return generate<pixels>(
-      [&](int i) { return table[uint32_t(pairs(index)[i / 2] >> i % 2 * 32)]; });
+      [&](int i) { return table[uint32_t(pairof(index, i / 2) >> i % 2 * 32)]; });
 }
 
-// These touch only the first `count` pixels, 1 to `lanes`.
+// These touch only the first `count` pixels, 1 to `lanes`; with `masksstores`, also 0 or less.
 #ifdef __AVX2__
+inline constexpr bool masksstores = true;
+
 inline raw firstlanes(int count) {
   return _mm256_cmpgt_epi32(raw(broadcast(count)), raw(lanenumbers()));
 }
@@ -129,6 +150,8 @@ inline void storefirst(uint32_t* target, int count, pixels v) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(target), firstlanes(count), raw(v));
 }
 #else
+inline constexpr bool masksstores = false;
+
 // Without a branch: a lane beyond the count uses the last pixel's place, and is stored before it.
 inline pixels loadfirst(const uint32_t* source, int count) {
   return generate<pixels>([&](int i) { return source[i < count ? i : count - 1]; });
