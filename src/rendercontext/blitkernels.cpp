@@ -1,5 +1,6 @@
 #include "rendercontext/blitkernels.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,14 +32,22 @@ struct mapped {
   mapped(const Texel* texels, const sampling& where, int y)
       : row(texels + where.first +
             ptrdiff_t((where.v + y * where.dv) >> rowfractionbits) * where.pitch),
-        columns(where.columns) {}
+        columns(where.columns),
+        lastwindow(where.enlargedlength - lanes) {}
   Texel operator[](int x) const { return row[columns[x]]; }
   pixels load(const auto& part) const {
+    // The texels of an enlargement lie close enough together for one load.
+    const int32_t first = columns[part.column(0)];
+    if (simd::canpermute && first <= lastwindow) {
+      const pixels wanted = part.load(reinterpret_cast<const uint32_t*>(columns));
+      return simd::permute(simd::wholevector{first}.load(row), wanted - first);
+    }
     return simd::gather(part, [&](int x) { return (*this)[x]; });
   }
 
   const Texel* row;
   const int32_t* columns;
+  int32_t lastwindow;
 };
 
 // Formats: what colour a texel has.

@@ -8,10 +8,12 @@
 // Every 2D draw ends in one of these kernels, which combines texels with a rectangle of pixels.
 namespace tempera {
 
-// A factor, of 256, for each channel, as two pairs of 16-bit words.
+// A factor, of 256, for each channel.
 struct channelweights {
-  uint32_t redblue;
-  uint32_t alphagreen;
+  uint16_t blue;
+  uint16_t green;
+  uint16_t red;
+  uint16_t alpha;
 };
 
 // The source and the constants of one draw. A kernel reads only those that it needs.
@@ -36,6 +38,9 @@ struct sampling {
   const int32_t* columns = nullptr;
   int64_t v = 0;
   int64_t dv = 0;
+
+  // Given only when the columns go up by 0 or 1, and then this many texels of a row may be read.
+  int32_t enlargedlength = 0;
 };
 
 // The region is not empty. The texels of a row of one or two pixels are read before it is written;

@@ -33,10 +33,16 @@ void brush::drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) con
   const auto map = [&](int32_t* columns, int x, int count) {
     for (int i = 0; i < count; ++i) columns[i] = int32_t(u.after(x + i).start >> rowfractionbits);
   };
+  const bool enlarged = u.step >= 0 && u.step <= scaledaxis::one;
+  const auto length = int32_t(u.after(region.width - 1).start >> rowfractionbits) + 1;
   const int band = order == pixelorder::any ? region.height : 1;
   for (int y = 0; y < region.height; y += band) {
     runmapped({region.start + y * region.pitch, region.width, band, region.pitch},
-              {.pitch = pitch, .v = v.after(y).start, .dv = v.step}, map);
+              {.pitch = pitch,
+               .v = v.after(y).start,
+               .dv = v.step,
+               .enlargedlength = enlarged ? length : 0},
+              map);
   }
 }
 

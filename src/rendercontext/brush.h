@@ -21,7 +21,7 @@ inline const blitkernels& activeblits() { return simd::select(sse2::blits, avx2:
 
 // Each weight must lie in 0..256.
 constexpr channelweights weights(int alpha, int red, int green, int blue) {
-  return {uint32_t(red << 16 | blue), uint32_t(alpha << 16 | green)};
+  return {uint16_t(blue), uint16_t(green), uint16_t(red), uint16_t(alpha)};
 }
 
 constexpr channelweights weights(int alpha, int rgb) { return weights(alpha, rgb, rgb, rgb); }

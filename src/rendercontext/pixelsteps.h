@@ -5,6 +5,7 @@
 #include "rendercontext/blitkernels.h"
 #include "util/colour.h"
 #include "util/simd/lanes.h"
+#include "util/simd/widepixels.h"
 
 // The arithmetic of the 2D kernels, which blitkernels.h defines. A step is made from the paint,
 // once for a draw, and maps a vector of texels and the pixels under them to new pixels.
@@ -21,8 +22,9 @@ struct texels {
 // Every channel in a 16-bit word, with no lane moved.
 struct channels {
   static channels of(pixels colours) { return {words(colours) & 0xFF, words(colours) >> 8}; }
-  static channels of(channelweights weights) {
-    return {words(simd::broadcast(weights.redblue)), words(simd::broadcast(weights.alphagreen))};
+  static channels of(channelweights w) {
+    return {simd::repeatwords(w.blue, w.red, w.blue, w.red),
+            simd::repeatwords(w.green, w.alpha, w.green, w.alpha)};
   }
 
   // Each channel divided by 256.
@@ -47,13 +49,14 @@ struct plain {
 
 struct shaded {
   explicit shaded(const paint& with)
-      : scale(channels::of(with.scale)),
+      : scale(
+            simd::repeatwords(with.scale.blue, with.scale.green, with.scale.red, with.scale.alpha)),
         offset(simd::broadcast(with.offset)),
         opacity(words{} + uint16_t(with.opacity)) {}
-  pixels colour(pixels s) const { return (channels::of(s) * scale).highbytes() + offset; }
+  pixels colour(pixels s) const { return simd::scalebytes(s, scale) + offset; }
   words weight(words alpha) const { return alpha * opacity >> 8; }
 
-  channels scale;
+  words scale;
   pixels offset;
   words opacity;
 };

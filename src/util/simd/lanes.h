@@ -64,9 +64,7 @@ inline pixels addsaturated(pixels a, pixels b) {
 
 // The high word of each pixel in both of its words.
 inline words spreadhighwords(words v) {
-  constexpr int order = _MM_SHUFFLE(3, 3, 1, 1);
-  const raw low = TEMPERA_INTRINSIC(shufflelo_epi16)(raw(v), order);
-  return words(TEMPERA_INTRINSIC(shufflehi_epi16)(low, order));
+  return generate<words>([&](int i) { return v[i | 1]; });
 }
 
 }  // namespace TEMPERA_WIDTH

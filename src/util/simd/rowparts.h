@@ -35,6 +35,19 @@ inline halfpixels lowhalf(pixels v) { return halfpixels{v[0], v[1]}; }
 inline halfpixels highhalf(pixels v) { return halfpixels{v[2], v[3]}; }
 #endif
 
+// In each lane, the lane of `v` that `from` names. Only with `canpermute` is that one instruction.
+#ifdef __AVX2__
+inline constexpr bool canpermute = true;
+inline pixels permute(pixels v, pixels from) {
+  return pixels(_mm256_permutevar8x32_epi32(raw(v), raw(from)));
+}
+#else
+inline constexpr bool canpermute = false;
+inline pixels permute(pixels v, pixels from) {
+  return generate<pixels>([&](int lane) { return v[from[lane]]; });
+}
+#endif
+
 // The columns from x on.
 struct wholevector {
   int column(int lane) const { return x + lane; }
