@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "util/memorymanager/memorymanager.h"
+
 namespace tempera::fuzz {
 
 bool ration::grant(memorykind kind, uint64_t bytes) {
+  // To move a large arena for each of hundreds of arrays would make the call slow.
+  asked += bytes;
+  if (asked > 32 << 20) memorymanager::restless = false;
+
   // The largest ordinary block is a texture cache.
   const uint64_t largest = kind == memorykind::ordinary ? 16 << 20 : 4 << 20;
   if (blocks-- > 0 && bytes <= largest) return true;

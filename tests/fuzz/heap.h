@@ -17,6 +17,7 @@ struct ration {
   bool grant(memorykind kind, uint64_t bytes);
 
   int64_t blocks = plenty;
+  uint64_t asked = 0;                     // bytes
   memorykind refused = memorykind::none;  // the last time
 };
 
