@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,7 +25,6 @@ constexpr float focallength = 512;
 constexpr int nearest = 1000;
 constexpr int farthest = 1200;
 constexpr int fogend = farthest + 30;  // puts every corner in the fog, and none out of sight
-constexpr int fogstart = fogend - int(rendercontext::depthfogrange);
 constexpr uint32_t foggrey = 0x808080;
 
 struct batch {
@@ -77,7 +77,7 @@ void startllvmpipe() {
 
 void bindtexture(int width, int height, const uint32_t* texels, GLuint name) {
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -95,11 +95,45 @@ void setupllvmpipe(const std::vector<uint32_t>& texels) {
   glFrustum(-screenwidth / 2.0, screenwidth / 2.0, -screenheight / 2.0, screenheight / 2.0,
             focallength, 2 * farthest);
   glDisable(GL_DITHER);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogi(GL_FOG_START, fogstart);
-  glFogi(GL_FOG_END, fogend);
-  const GLfloat grey[] = {0.5F, 0.5F, 0.5F, 1};
-  glFogfv(GL_FOG_COLOR, grey);
+}
+
+// These do no more than Tempera does: colour and fog share a vector, which is not corrected for
+// perspective. The fixed pipeline is slower, by half in fog.
+GLuint shaders(surfacing look) {
+  const std::pair<GLenum, const char*> sources[] = {{GL_VERTEX_SHADER, R"(
+      noperspective out vec4 colour;
+      out vec2 at;
+      void main() {
+        gl_Position = ftransform();
+        colour = vec4(gl_Color.rgb, (fogend + gl_Vertex.z) / 255);
+        at = gl_MultiTexCoord0.st;
+      })"},
+                                                    {GL_FRAGMENT_SHADER, R"(
+      noperspective in vec4 colour;
+      in vec2 at;
+      uniform sampler2D image;
+      void main() {
+        vec3 lit = textured ? colour.rgb * texture(image, at).rgb : colour.rgb;
+        gl_FragColor = vec4(fogged ? mix(vec3(0.5), lit, colour.a) : lit, 1);
+      })"}};
+  std::ostringstream constants;
+  constants << std::boolalpha << "#version 130\nconst float fogend = " << fogend
+            << "; const bool textured = " << (look != surfacing::gouraud)
+            << ", fogged = " << (look == surfacing::fogged) << ";";
+  const GLuint program = glCreateProgram();
+  for (const auto& [type, body] : sources) {
+    const std::string source = constants.str() + body;
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+  }
+  glLinkProgram(program);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == GL_FALSE) throw std::runtime_error("the shaders do not build");
+  return program;
 }
 
 drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
@@ -131,9 +165,8 @@ drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, std::span(triangles).size_bytes(), triangles.data(),
                GL_STATIC_DRAW);
-  return [=, count = 3 * int(triangles.size())] {
-    (look == surfacing::gouraud ? glDisable : glEnable)(GL_TEXTURE_2D);
-    (look == surfacing::fogged ? glEnable : glDisable)(GL_FOG);
+  return [=, program = shaders(look), count = 3 * int(triangles.size())] {
+    glUseProgram(program);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glInterleavedArrays(GL_T2F_C4UB_V3F, 0, nullptr);
     glDrawArrays(GL_TRIANGLES, 0, count);
@@ -158,8 +191,7 @@ contest trianglecontest(screen& on, const char* name, double floor, batch size, 
       ours,
       {{"llvmpipe", withllvmpipe(*models, look)}},
       [=] {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_FOG);
+        glUseProgram(0);
         glDrawPixels(screenwidth, screenheight, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
       },
       [=] { glReadPixels(0, 0, screenwidth, screenheight, GL_BGRA, GL_UNSIGNED_BYTE, pixels); }};
