@@ -98,7 +98,7 @@ void setupllvmpipe(const std::vector<uint32_t>& texels) {
 }
 
 // These do no more than Tempera does: colour and fog share a vector, which is not corrected for
-// perspective. The fixed pipeline is slower, by half in fog.
+// perspective. The fixed pipeline is slower, most of all in fog.
 GLuint shaders(surfacing look) {
   const std::pair<GLenum, const char*> sources[] = {{GL_VERTEX_SHADER, R"(
       noperspective out vec4 colour;

@@ -10,6 +10,9 @@
 namespace tempera::TEMPERA_WIDTH {
 namespace {
 
+// The location of pixels that have no texture.
+struct nowhere {};
+
 // A source gives the stages their first values, and moves as the planes do. The others are built
 // on this one, which has nothing but the colour.
 struct gouraud {
@@ -23,15 +26,18 @@ struct gouraud {
   explicit gouraud(const sortedtriangle&) {}
   static bool isdegenerate() { return false; }
   void startspan(int32_t /*x*/, int32_t /*clipped*/) {}
-  void advance(int /*done*/) {}
   void nextrow(int32_t /*y*/) {}
-  void fetch(fragments&, const colourplane&, const uniforms&) const {}
+
+  // `here` and `advance` go along a span, with `done` pixels behind them, and `fetch` follows.
+  static nowhere here(const uniforms&) { return {}; }
+  void advance(int /*done*/) {}
+  void fetch(fragments&, nowhere, const colourplane&, const uniforms&) {}
 };
 
 struct gouraudperpixel : gouraud {
   using gouraud::gouraud;
 
-  static void fetch(fragments& f, const colourplane& colours, const uniforms&) {
+  static void fetch(fragments& f, nowhere, const colourplane& colours, const uniforms&) {
     f.colour = colours.perpixel();
   }
 };
@@ -40,7 +46,9 @@ struct flat : gouraud {
   explicit flat(const sortedtriangle& triangle)
       : gouraud(triangle), colour(broadcast(triangle.corners[0].colour)) {}
 
-  void fetch(fragments& f, const colourplane&, const uniforms&) const { f.value = widen(colour); }
+  void fetch(fragments& f, nowhere, const colourplane&, const uniforms&) const {
+    f.value = widen(colour);
+  }
 
   pixels colour;
 };
@@ -54,9 +62,11 @@ struct texture : gouraud {
   void advance(int done) { plane.advance(done); }
   void nextrow(int32_t /*y*/) { plane.nextrow(); }
 
-  void fetch(fragments& f, const colourplane&, const uniforms& in) const {
-    f.coordinates = plane.coordinates();
-    f.texels = sample<Address>(f.coordinates, in.textures[0], in);
+  auto here(const uniforms& in) const { return locate<Address, 1>(plane.coordinates(), in); }
+
+  static void fetch(fragments& f, const location<1>& at, const colourplane&, const uniforms& in) {
+    f.coordinates = at.coordinates;
+    f.texels = lookup(in.textures[0].texels, at.indices[0]);
     f.value = widen(f.texels);
   }
 
@@ -82,25 +92,25 @@ struct tritexture {
     plane.startspan(x);
     weights.startspan(clipped);
   }
-  void advance(int done) {
-    plane.advance(done);
-    weights.advance();
-  }
+  void advance(int done) { plane.advance(done); }
   void nextrow(int32_t y) {
     plane.nextrow();
     weights.nextrow(y);
   }
 
+  auto here(const uniforms& in) const { return locate<Address, 3>(plane.coordinates(), in); }
+
   // A mix below 0 goes on as a large unsigned word.
-  void fetch(fragments& f, const colourplane&, const uniforms& in) const {
-    f.coordinates = plane.coordinates();
+  void fetch(fragments& f, const location<3>& at, const colourplane&, const uniforms& in) {
+    f.coordinates = at.coordinates;
     const auto mix = [](words a, words b, words c) { return (a + b + c) * 2; };
-    f.value = each(mix, share<0>(f, in), share<1>(f, in), share<2>(f, in));
+    f.value = each(mix, share<0>(at, in), share<1>(at, in), share<2>(at, in));
+    weights.advance();
   }
 
   template <int Corner>
-  widepixels share(const fragments& f, const uniforms& in) const {
-    const pixels texels = sample<Address>(f.coordinates, in.textures[Corner], in);
+  widepixels share(const location<3>& at, const uniforms& in) const {
+    const pixels texels = lookup(in.textures[Corner].texels, at.indices[Corner]);
     return each(mulhighsigned, widen(texels), weights.weight<Corner>());
   }
 
@@ -120,25 +130,42 @@ bool snap(const trianglesetup& setup, gridcorners& points) {
   return outside < 2 * reach;
 }
 
-// Whole vectors, and then a last one that has from one pixel to all of them.
+// Whole vectors, and then a last one that has from one pixel to all of them. A batch of vectors is
+// located before any is shaded: its indices then come from memory, which is quicker than taking
+// them out of a vector.
 template <stage... Stages, class Source>
 void trianglespan(uint32_t* span, int count, Source& source, colourplane& colours,
                   const uniforms& in) {
-  const auto shade = [&](pixels target, const widepixels& colour) {
+  const auto shade = [&](pixels target, const widepixels& colour, const auto& at) {
     fragments f{target, colour};
-    source.fetch(f, colours, in);
+    source.fetch(f, at, colours, in);
     (Stages(f, in), ...);
     return (pack(f.value) & ~f.holes) | (target & f.holes);
   };
   int done = 0;
-  while (count - done > lanes) {
-    store(span + done, shade(load(span + done), colours.whole()));
-    done += lanes;
+  const auto shadewhole = [&](const auto& at) {
+    store(span + done, shade(load(span + done), colours.whole(), at));
     colours.advance();
-    source.advance(done);
+    done += lanes;
+  };
+  while (count - done > lanes) {
+    using location = decltype(source.here(in));
+    if constexpr (std::is_same_v<location, nowhere>) {
+      shadewhole(nowhere());
+    } else {
+      constexpr int batch = 32;
+      const int vectors = std::min((count - done - 1) / lanes, batch);
+      location located[batch];
+      for (int i = 0; i < vectors; ++i) {
+        located[i] = source.here(in);
+        source.advance(done + (i + 1) * lanes);
+      }
+      for (int i = 0; i < vectors; ++i) shadewhole(located[i]);
+    }
   }
   const int rest = count - done;
-  storefirst(span + done, rest, shade(loadfirst(span + done, rest), colours.last(rest)));
+  storefirst(span + done, rest,
+             shade(loadfirst(span + done, rest), colours.last(rest), source.here(in)));
 }
 
 // Flattened, so that each filler is one piece of code that holds only what its stages need.

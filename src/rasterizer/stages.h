@@ -78,15 +78,25 @@ inline words remap(words coordinates, const texturelayer& texture, const uniform
   return (mulhigh(coordinates, texture.scale) + texture.offset) % texturesize;
 }
 
-template <int Pitch, class Element>
-pixels fetch(const Element* grid, words position) {
-  return lookup(grid, multiplyadd(position, repeatuv({1, Pitch})));
+template <int Pitch>
+pixels gridindex(words position) {
+  return multiplyadd(position, repeatuv({1, Pitch}));
 }
 
-template <addressing Address>
-[[gnu::always_inline]] inline pixels sample(words coordinates, const texturelayer& texture,
-                                            const uniforms& in) {
-  return fetch<texturepitch>(texture.texels, Address(coordinates, texture, in));
+// Where a vector of pixels lies in the textures of a triangle.
+template <int Textures>
+struct location {
+  words coordinates;
+  pixels indices[Textures];
+};
+
+template <addressing Address, int Textures>
+location<Textures> locate(words coordinates, const uniforms& in) {
+  location<Textures> at{coordinates, {}};
+  for (int i = 0; i < Textures; ++i) {
+    at.indices[i] = gridindex<texturepitch>(Address(coordinates, in.textures[i], in));
+  }
+  return at;
 }
 
 // Stages.
@@ -146,7 +156,7 @@ inline void texelalpha(fragments& f, const uniforms&) {
 // The cell follows the clamped coordinate, however the texel was addressed.
 inline void shadow(fragments& f, const uniforms& in) {
   const words cell = clamp(f.coordinates, in.textures[0], in) >> in.shadow.shadowshift();
-  const pixels light = fetch<shadowpatch::pitch>(in.shadow.shadowtexels(), cell);
+  const pixels light = lookup(in.shadow.shadowtexels(), gridindex<shadowpatch::pitch>(cell));
   f.value = each(mulhigh, f.value, widenwords(light << 8 | light << 24));
 }
 

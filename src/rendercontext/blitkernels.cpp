@@ -1,8 +1,8 @@
 #include "rendercontext/blitkernels.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "rendercontext/pixelsteps.h"
 #include "util/simd/lanes.h"
@@ -32,22 +32,29 @@ struct mapped {
   mapped(const Texel* texels, const sampling& where, int y)
       : row(texels + where.first +
             ptrdiff_t((where.v + y * where.dv) >> rowfractionbits) * where.pitch),
-        columns(where.columns),
-        lastwindow(where.enlargedlength - lanes) {}
+        columns(where.columns) {}
   Texel operator[](int x) const { return row[columns[x]]; }
   pixels load(const auto& part) const {
-    // The texels of an enlargement lie close enough together for one load.
-    const int32_t first = columns[part.column(0)];
-    if (simd::canpermute && first <= lastwindow) {
-      const pixels wanted = part.load(reinterpret_cast<const uint32_t*>(columns));
-      return simd::permute(simd::wholevector{first}.load(row), wanted - first);
-    }
     return simd::gather(part, [&](int x) { return (*this)[x]; });
   }
 
   const Texel* row;
   const int32_t* columns;
-  int32_t lastwindow;
+};
+
+// The texels of an enlargement lie close enough together for one load, but for a row's last few.
+template <class Texel>
+struct enlarged : mapped<Texel> {
+  enlarged(const Texel* texels, const sampling& where, int y)
+      : mapped<Texel>(texels, where, y), lastload(where.enlargedlength - lanes) {}
+  pixels load(const auto& part) const {
+    const int32_t first = this->columns[part.column(0)];
+    if (first > lastload) return mapped<Texel>::load(part);
+    const pixels wanted = part.load(reinterpret_cast<const uint32_t*>(this->columns));
+    return simd::permute(simd::load(this->row + first), wanted - first);
+  }
+
+  int32_t lastload;
 };
 
 // Formats: what colour a texel has.
@@ -91,15 +98,16 @@ struct direct {
 
 // The walk. `shade(part)` gives the new pixels for a part of the row.
 
-// The first and last vectors overlap the aligned ones between them. They are computed from the
+// The first and last vectors overlap the ones between them. They are computed from the
 // untouched row and stored last, so no pixel is blended twice and there is no scalar tail.
-void walklongrow(uint32_t* row, int width, const auto& shade) {
+void walklongrow(uint32_t* row, int width, bool align, const auto& shade) {
   const int last = width - lanes;
   const pixels head = shade(simd::wholevector{0});
   const pixels tail = shade(simd::wholevector{last});
-  const int aligned = lanes - int(reinterpret_cast<uintptr_t>(row) / sizeof *row % lanes);
+  const int second =
+      lanes - (align ? int(reinterpret_cast<uintptr_t>(row) / sizeof *row % lanes) : 0);
 #pragma GCC unroll 2
-  for (int x = aligned; x < last; x += lanes) simd::store(row + x, shade(simd::wholevector{x}));
+  for (int x = second; x < last; x += lanes) simd::store(row + x, shade(simd::wholevector{x}));
   simd::store(row, head);
   simd::store(row + last, tail);
 }
@@ -122,7 +130,10 @@ TEMPERA_FLATTEN void blit(const paint& with, const drawregion& target, const sam
     }
   };
   if (region.width >= lanes) {
-    walkrows([&](uint32_t* row, const auto& shade) { walklongrow(row, region.width, shade); });
+    // Aligned stores often take one more vector, which does not pay where texels are gathered.
+    constexpr bool align = !std::is_same_v<Addressing<uint32_t>, mapped<uint32_t>>;
+    walkrows(
+        [&](uint32_t* row, const auto& shade) { walklongrow(row, region.width, align, shade); });
   } else {
     const simd::shortrow part(region.width);
     walkrows([&](uint32_t* row, const auto& shade) { part.store(row, shade(part)); });
@@ -130,7 +141,15 @@ TEMPERA_FLATTEN void blit(const paint& with, const drawregion& target, const sam
 }
 
 template <class Format, class Step>
-constexpr blitter kernel{blit<straight, Format, Step>, blit<mapped, Format, Step>};
+void blitmapped(const paint& with, const drawregion& target, const sampling& source) {
+  if constexpr (simd::canpermute && std::is_same_v<Format, direct>) {
+    if (source.enlargedlength > 0) return blit<enlarged, Format, Step>(with, target, source);
+  }
+  blit<mapped, Format, Step>(with, target, source);
+}
+
+template <class Format, class Step>
+constexpr blitter kernel{blit<straight, Format, Step>, blitmapped<Format, Step>};
 
 void mapline(int32_t* indices, int count, texelpoint start, texelpoint step, int32_t pitch) {
   pixels u = uint32_t(start.u) + simd::lanenumbers() * uint32_t(step.u);

@@ -17,9 +17,10 @@ bool startspair(const uint32_t* pixel) {
 // `map(columns, x, count)` stores the texel offsets of that many columns from x on. A wide region
 // goes in strips, which part no pair.
 template <class Map>
-void brush::runmapped(const drawregion& region, sampling where, Map map) const {
+void brush::runmapped(const drawregion& region, const sampling& rows, Map map) const {
   alignas(32) std::array<int32_t, maxmappedcolumns> columns;
-  where.columns = columns.data();
+  const sampling where{rows.first, rows.pitch, columns.data(),
+                       rows.v,     rows.dv,    rows.enlargedlength};
   for (int x = 0; x < region.width;) {
     uint32_t* start = region.start + x;
     const int count = std::min(region.width - x, maxmappedcolumns - (startspair(start) ? 0 : 1));

@@ -75,7 +75,7 @@ struct brush {
   void runinorder(const drawregion& region, const sampling& where) const;
 
   template <class Map>
-  void runmapped(const drawregion& region, sampling where, Map map) const;
+  void runmapped(const drawregion& region, const sampling& rows, Map map) const;
 };
 
 }  // namespace tempera

@@ -4,9 +4,10 @@
 
 namespace tempera {
 
-// Every texture is this many texels wide and high, in rows that lie `texturepitch` texels apart.
+// Every texture is this many texels wide and high, in rows that lie `texturepitch` texels apart:
+// an odd number of cache lines, so that the texels of a column do not compete for a cache set.
 inline constexpr int texturesize = 128;
-inline constexpr int texturepitch = 256;
+inline constexpr int texturepitch = 144;
 
 inline constexpr uint16_t notexture = 0xFFFF;
 

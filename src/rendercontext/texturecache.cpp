@@ -78,9 +78,10 @@ Value& texturecache::slottable<Value>::claim(uint16_t id) {
 
 texturecache::texturecache(contexthost& host)
     : host_(host),
-      atlas_(std::make_unique_for_overwrite<uint32_t[]>(size_t(slotcount) * texelcount)) {
+      atlas_(std::make_unique_for_overwrite<uint32_t[]>(size_t(slotcount) * texturesize *
+                                                        texturepitch)) {
   for (int slot = 0; slot < slotcount; ++slot) {
-    records_[slot].pixels = &atlas_[slot / 2 * texturesize * texturepitch + slot % 2 * texturesize];
+    records_[slot].pixels = &atlas_[size_t(slot) * texturesize * texturepitch];
   }
 }
 

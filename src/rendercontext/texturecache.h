@@ -61,7 +61,7 @@ class texturecache {
   };
 
   contexthost& host_;
-  std::unique_ptr<uint32_t[]> atlas_;  // two slots side by side in each band of 128 rows
+  std::unique_ptr<uint32_t[]> atlas_;
   slottable<texturerecord> records_;
   slottable<textureinfo> infos_;
 };

@@ -35,7 +35,7 @@ inline halfpixels lowhalf(pixels v) { return halfpixels{v[0], v[1]}; }
 inline halfpixels highhalf(pixels v) { return halfpixels{v[2], v[3]}; }
 #endif
 
-// In each lane, the lane of `v` that `from` names. Only with `canpermute` is that one instruction.
+// In each lane, the lane of `v` that `from` names.
 #ifdef __AVX2__
 inline constexpr bool canpermute = true;
 inline pixels permute(pixels v, pixels from) {
@@ -43,9 +43,7 @@ inline pixels permute(pixels v, pixels from) {
 }
 #else
 inline constexpr bool canpermute = false;
-inline pixels permute(pixels v, pixels from) {
-  return generate<pixels>([&](int lane) { return v[from[lane]]; });
-}
+pixels permute(pixels v, pixels from) = delete;
 #endif
 
 // The columns from x on.

@@ -178,7 +178,7 @@ class plainfiller {
         return int(scale(word, texture.remapscale) + texture.remapoffset.*axis) & 127;
       return clamped(word, axis);
     };
-    return texture.texels[address(u, &uvwords::u) + 256 * address(v, &uvwords::v)];
+    return texture.texels[address(u, &uvwords::u) + texturepitch * address(v, &uvwords::v)];
   }
 
   channels mix(uint16_t u, uint16_t v, int clipped, int offset) const {

@@ -95,7 +95,7 @@ TEST_F(TextureCache, SmoothingAveragesTheTexelsThatAreNotHoles) {
     const uint32_t* texels = cache.get(flags)->pixels;
     for (int v = 0; v < 128; ++v) {
       for (int u = 0; u < 128; ++u) {
-        ASSERT_EQ(texels[v * 256 + u], smoothed(image, info, u, v))
+        ASSERT_EQ(texels[v * texturepitch + u], smoothed(image, info, u, v))
             << flags << ": " << u << "," << v;
       }
     }

@@ -43,7 +43,7 @@ class FillerChoice : public testing::Test {
   }
 
   stage s{64, 48};
-  std::vector<uint32_t> texels = std::vector<uint32_t>(size_t(texturesize) * texturepitch);
+  std::vector<uint32_t> texels = std::vector<uint32_t>(size_t(texturesize + 1) * texturepitch);
   std::vector<uint8_t> cells = std::vector<uint8_t>(size_t(16) * shadowpatch::pitch);
   trianglesetup triangle;
 };

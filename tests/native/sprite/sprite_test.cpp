@@ -252,8 +252,8 @@ TEST(Sprite, ATextureDrawsLikeASpriteOfItsTexels) {
       const int v = scaledsample(i / scene.width - at.y, at.height, 0, 128, 128);
       if (u < 0 || v < 0 || !scene.inclip(i % scene.width, i / scene.width)) continue;
       uint32_t& d = scene.expected[i];
-      d = rules.grabbed ? rules.generic(slot[v * 256 + u], d)
-                        : rules.mmx(slot[v * 256 + u], false, d);
+      d = rules.grabbed ? rules.generic(slot[v * texturepitch + u], d)
+                        : rules.mmx(slot[v * texturepitch + u], false, d);
     }
     drawtexture(scene.context, slot.data(), rules.grabbed ? arithmetic::generic : arithmetic::mmx,
                 at, rules.modes);
