@@ -43,7 +43,7 @@ inline pixels permute(pixels v, pixels from) {
 }
 #else
 inline constexpr bool canpermute = false;
-pixels permute(pixels v, pixels from) = delete;
+pixels permute(pixels v, pixels from);
 #endif
 
 // The columns from x on.
