@@ -67,8 +67,7 @@ public class k {
   /**
    * Evens out the light at the vertices that two models have in common, when {@code b} stands at
    * (x, y, z) from {@code a}. Both need FM_SHARELIGHT; it shows when they are next lit. An object
-   * that is not created raises {@link NullPointerException} here. Of the vertices that {@code b}
-   * has at one place, the first 64 count.
+   * that is not created raises {@link NullPointerException} here.
    */
   public native void s(xa a, xa b, int x, int y, int z, int unused);
 

@@ -241,13 +241,11 @@ void applyinframe(const selection& selected, const animationstep& step,
 void transform(model& mesh, const animationstep& step) { apply({mesh}, step); }
 
 void animate(model& mesh, const animationstep& step, std::span<const int32_t> labels) {
-  requirerange("label count", std::ssize(labels), 0, maxsteplabels);
   apply({mesh, labels}, step);
 }
 
 void animatematrix(model& mesh, const animationstep& step, std::span<const int32_t> labels,
                    uint32_t layermask, std::span<const int32_t> frame) {
-  requirerange("label count", std::ssize(labels), 0, maxsteplabels);
   const selection selected{mesh, labels, layermask};
   if (frame.empty()) return apply(selected, step);
   const bool aboutpivot = step.type == steptype::rotate || step.type == steptype::scale;

@@ -30,9 +30,6 @@ struct animationstep {
   bool xfirst = false;   // a rotation goes about x, z, y in place of z, x, y
 };
 
-// A label that is named twice gets the step twice, so a long list could take any time.
-inline constexpr int maxsteplabels = 1024;
-
 // Applies a step to the whole model.
 void transform(model& mesh, const animationstep& step);
 

@@ -93,7 +93,7 @@ class vertexfinder {
   void search(intvector cell, vector3 point) {
     const auto close = [](double p, double q) { return std::fabs(p - q) < tolerance; };
     auto next = std::ranges::lower_bound(bycell_, std::pair(cell, 0));
-    for (int i = 0; i < maxsharers && next != bycell_.end() && next->first == cell; ++i, ++next) {
+    for (; next != bycell_.end() && next->first == cell; ++next) {
       const vector4& p = mesh_.positions[next->second];
       if (close(point.x, p.x) && close(point.y, p.y) && close(point.z, p.z)) {
         found_.push_back(next->second);

@@ -44,9 +44,7 @@ uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> l
                         vector3 position, vector3 normal, uint32_t colour);
 
 // Evens out the light where `b`, standing at `offset` from `a`, has vertices in common with it.
-// It shows when each is next lit. Of the vertices of `b` at one place, the first `maxsharers`
-// count.
-inline constexpr int maxsharers = 64;
+// It shows when each is next lit.
 void sharelight(model& a, model& b, vector3 offset);
 
 }  // namespace tempera

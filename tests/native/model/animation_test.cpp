@@ -54,13 +54,9 @@ TEST_F(ModelAnimation, MovesTurnsAndScalesAboutThePivot) {
   EXPECT_EQ(mesh.positions[0].xyz(), (vector3{-10, -20, 50}));
 }
 
-TEST_F(ModelAnimation, RepeatsAStepForRepeatedLabelsUpToALimit) {
-  std::vector<int32_t> labels(maxsteplabels, 1);
-  animate(mesh, {move, {1, 0, 0}}, labels);
-  labels.push_back(1);
-  EXPECT_THROW(animate(mesh, {move, {1, 0, 0}}, labels), IllegalArgumentException);
-  EXPECT_THROW(animatematrix(mesh, {move, {1, 0, 0}}, labels, 1, {}), IllegalArgumentException);
-  EXPECT_EQ(mesh.positions[7].x, 7 + maxsteplabels);
+TEST_F(ModelAnimation, RepeatsAStepForRepeatedLabels) {
+  animate(mesh, {move, {1, 0, 0}}, std::vector<int32_t>(2000, 1));
+  EXPECT_EQ(mesh.positions[7].x, 2007);
 }
 
 TEST_F(ModelAnimation, TurnsTheNormalsOfDrawnVerticesIfTheMaskPermits) {

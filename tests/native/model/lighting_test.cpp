@@ -116,9 +116,9 @@ TEST_F(ModelLighting, SharedLightJoinsCoincidentVertices) {
   EXPECT_THROW(sharelight(b, a, {}), IllegalStateException);
 }
 
-TEST_F(ModelLighting, SharedLightLooksAcrossCellsAndStopsAtACrowd) {
+TEST_F(ModelLighting, SharedLightLooksAcrossCellsAndCountsAWholeCrowd) {
   modelbuilder fan;
-  for (int i = 0; i < 3 * maxsharers; ++i) fan.triangle({0, 0, 0}, {0, 5, 0}, {0, 0, 5});
+  for (int i = 0; i < 200; ++i) fan.triangle({0, 0, 0}, {0, 5, 0}, {0, 0, 5});
   model a = modelbuilder().triangle({0, 0, 0}, {5, 0, 0}, {0, -5, 0}).build(*this);
   model b = fan.build(*this);
   b.positions[0].x = 0.497F;
@@ -127,7 +127,7 @@ TEST_F(ModelLighting, SharedLightLooksAcrossCellsAndStopsAtACrowd) {
   sharelight(a, b, {-0.5F, 0, 0});
   EXPECT_EQ(a.sharednormals[0].w, 1 + 2);
   sharelight(a, b, {5, 0, 0});
-  EXPECT_EQ(a.sharednormals[1].w, 1 + maxsharers - 1);  // the first is in that cell, but apart
+  EXPECT_EQ(a.sharednormals[1].w, 1 + 198);  // the two that were moved are apart
 }
 
 }  // namespace
