@@ -207,6 +207,27 @@ TEST_P(EveryFiller, MatchesThePlainCalculation) {
   }
 }
 
+// Longer than the batches in which texels are located.
+TEST_P(EveryFiller, MatchesItOnLongSpans) {
+  constexpr int length = 600;
+  constexpr int rows = 12;
+  scene s(3, guardedside::back);
+  s.next(GetParam());
+  const float places[3][2] = {{-20, 0}, {5, rows}, {length + 20, 2}};
+  for (int i = 0; i < 3; ++i) {
+    s.setup.corners[i].x = places[i][0];
+    s.setup.corners[i].y = places[i][1];
+  }
+  const picture background(size_t(length) * rows, 0x80406080);
+  picture expected = background;
+  plainfill(GetParam().name, s.setup, {expected.data(), length, rows, length});
+  ateachwidth([&] {
+    picture actual = background;
+    (fillers().*GetParam().member)(s.setup, {actual.data(), length, rows, length});
+    EXPECT_TRUE(actual == expected && actual != background);
+  });
+}
+
 TEST_P(EveryFiller, StaysInsideWhateverItIsGiven) {
   constexpr float infinity = std::numeric_limits<float>::infinity();
   constexpr float extremes[] = {0,       1e-40F,  32768, 65536,    65540, 1e7F, 0x1p30F - 64,
