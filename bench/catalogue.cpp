@@ -50,7 +50,7 @@ static_assert(std::size(allfillers) == sizeof(fillertable) / sizeof(filler));
 
 void entermember(family& into, const std::string& name, const drawing& draw) {
   into.members.push_back(name);
-  enterours(into.name + "/" + name, draw);
+  enterours(into.name + "/" + name, draw, manyturns / 8);
 }
 
 // A triangle that has what every stage reads.

@@ -57,27 +57,29 @@ std::vector<uint32_t> addtexture(screen& on, uint16_t id) {
   return texels;
 }
 
-void enter(const std::string& name, drawing draw) {
+void enter(const std::string& name, drawing draw, int turns) {
   benchmark::RegisterBenchmark(name.c_str(), [draw = std::move(draw)](benchmark::State& state) {
     draw();  // untimed, to warm the caches
     while (state.KeepRunning()) draw();
-  });
+  })->Repetitions(turns);
 }
 
-void enterours(const std::string& name, const drawing& draw) {
+void enterours(const std::string& name, const drawing& draw, int turns) {
   for (const simd::width width : {simd::width::avx2, simd::width::sse2}) {
     if (width > simd::widest()) continue;
-    enter(name + (width == simd::width::avx2 ? "/AVX2" : "/SSE2"), [=] {
-      const simd::width before = std::exchange(simd::activewidth, width);
-      draw();
-      simd::activewidth = before;
-    });
+    enter(
+        name + (width == simd::width::avx2 ? "/AVX2" : "/SSE2"),
+        [=] {
+          const simd::width before = std::exchange(simd::activewidth, width);
+          draw();
+          simd::activewidth = before;
+        },
+        turns);
   }
 }
 
 void runall(int argc, char** argv) {
-  std::string defaults[] = {"--benchmark_min_time=0.002", "--benchmark_repetitions=25",
-                            "--benchmark_enable_random_interleaving"};
+  std::string defaults[] = {"--benchmark_min_time=0.002", "--benchmark_enable_random_interleaving"};
   std::vector<char*> arguments{argv[0]};
   for (std::string& each : defaults) arguments.push_back(each.data());
   arguments.insert(arguments.end(), argv + 1, argv + argc);

@@ -31,10 +31,11 @@ using drawing = std::function<void()>;
 
 // A drawing is timed in many short turns, shuffled among those of all the others, and its fastest
 // turn counts. So a busy machine slows a comparison's two sides alike, or neither.
-void enter(const std::string& name, drawing draw);
+inline constexpr int manyturns = 120;
+void enter(const std::string& name, drawing draw, int turns = manyturns);
 
 // Enters "name/AVX2" and "name/SSE2".
-void enterours(const std::string& name, const drawing& draw);
+void enterours(const std::string& name, const drawing& draw, int turns = manyturns);
 
 // Times what has been entered, or as much of it as the command line asks for.
 void runall(int argc, char** argv);
