@@ -99,7 +99,7 @@ struct clip {
 // The emulator that runs the 32-bit tests faults on lanes that a masked load leaves out, which no
 // processor does. So there the target ends a vector short of its guard page.
 #if defined(__i386__) && defined(__linux__)
-constexpr size_t targetslack = 7;
+constexpr size_t targetslack = 8;
 #else
 constexpr size_t targetslack = 0;
 #endif
