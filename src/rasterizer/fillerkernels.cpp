@@ -148,11 +148,15 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
     colours.advance();
     done += lanes;
   };
-  while (count - done > lanes) {
-    using location = decltype(source.here(in));
-    if constexpr (std::is_same_v<location, nowhere>) {
-      shadewhole(nowhere());
-    } else {
+  using location = decltype(source.here(in));
+  if constexpr (std::is_same_v<location, nowhere>) {
+    constexpr int unrolled = 4;
+    while (count - done > unrolled * lanes) {
+      for (int i = 0; i < unrolled; ++i) shadewhole(nowhere());
+    }
+    while (count - done > lanes) shadewhole(nowhere());
+  } else {
+    while (count - done > lanes) {
       constexpr int batch = 32;
       const int vectors = std::min((count - done - 1) / lanes, batch);
       location located[batch];
