@@ -28,7 +28,7 @@ struct gouraud {
   void startspan(int32_t /*x*/, int32_t /*clipped*/) {}
   void nextrow(int32_t /*y*/) {}
 
-  // `here` and `advance` go along a span, with `done` pixels behind them, and `fetch` follows.
+  // `here` and `advance` go along a span, `done` pixels into a period, and `fetch` follows.
   static nowhere here(const uniforms&) { return {}; }
   void advance(int /*done*/) {}
   void fetch(fragments&, nowhere, const colourplane&, const uniforms&) {}
@@ -158,11 +158,14 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
   } else {
     while (count - done > lanes) {
       constexpr int batch = 32;
+      static_assert(batch * lanes % textureplane::period == 0);
       const int vectors = std::min((count - done - 1) / lanes, batch);
       location located[batch];
-      for (int i = 0; i < vectors; ++i) {
-        located[i] = source.here(in);
-        source.advance(done + (i + 1) * lanes);
+      for (int i = 0; i < vectors;) {
+        for (int step = lanes; step <= textureplane::period && i < vectors; step += lanes) {
+          located[i++] = source.here(in);
+          source.advance(step);
+        }
       }
       for (int i = 0; i < vectors; ++i) shadewhole(located[i]);
     }

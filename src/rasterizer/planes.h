@@ -87,6 +87,8 @@ class colourplane {
 // every 16th pixel of a span, and in between move in steps that are worked out every 8.
 class textureplane {
  public:
+  static constexpr int period = 16;
+
   explicit textureplane(const sortedtriangle& triangle) {
     const auto& [a, b, c] = triangle.corners;
     const auto values = [](const trianglecorner& corner) {
@@ -106,14 +108,14 @@ class textureplane {
     restart();
   }
 
-  // `done` counts the pixels of the span so far.
+  // `done` counts the pixels of the present period so far.
   void advance(int done) {
     start_ += pairstep_ * (lanes / 2);
-    if (done % 16 == 0) {
+    if (done == period) {
       restart();
-    } else if (done % 8 == 0) {
+    } else if (done == period / 2) {
       const int4 middle = shuffle<2, 3, 2, 3>(exact_);
-      ahead_ = ahead_.plus(16, stepx_);
+      ahead_ = ahead_.plus(period, stepx_);
       exact_ = ahead_.divide();
       pairstep_ = spread(wrappingdifference(exact_, middle) >> 2);
     }

@@ -25,6 +25,7 @@ class wrapping {
   }
   friend constexpr wrapping operator<<(wrapping a, int count) { return a.value_ << count; }
   friend constexpr wrapping operator>>(wrapping a, int count) { return a.value_ >> count; }
+  // NOLINTNEXTLINE(modernize-use-nullptr): it means the 0 that the compiler compares with
   friend constexpr auto operator<=>(wrapping a, wrapping b) = default;
   constexpr wrapping& operator+=(wrapping other) { return *this = *this + other; }
   constexpr wrapping& operator-=(wrapping other) { return *this = *this - other; }
