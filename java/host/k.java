@@ -26,7 +26,8 @@ public class k {
    * Draws a line as two triangles, both ends included, in target coordinates. All four bytes of the
    * colour are written unblended. Equal ends draw nothing.
    */
-  public native void q(w context, int x0, int y0, int x1, int y1, int colour, int width, int unused);
+  public native void q(
+      w context, int x0, int y0, int x1, int y1, int colour, int width, int unused);
 
   /**
    * Draws a triangle shaded between three RGB colours. The corners are measured from the top-left

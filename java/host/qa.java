@@ -45,7 +45,8 @@ public class qa {
 
   /** Becomes the camera at the eye that looks at the target; "up" gives the screen's y axis. */
   public native void P(
-      int eyeX, int eyeY, int eyeZ, int targetX, int targetY, int targetZ, int upX, int upY, int upZ);
+      int eyeX, int eyeY, int eyeZ, int targetX, int targetY, int targetZ,
+      int upX, int upY, int upZ);
 
   /** Becomes {@code second} applied after {@code first}. Either may be this matrix. */
   public native void k(qa second, qa first);

@@ -61,8 +61,8 @@ public class xa {
    * @param p with {@code m} and {@code n}: for a plane, the vertices at (0, 0), (1, 0) and (0, 1)
    *     of the texture; otherwise the axis, with (p, n) its bearing and m / 32767 its y
    * @param scale1 with {@code scale2} and {@code scale3}: for a cube, the size of the texture along
-   *     each axis in 64ths; for a sphere, a stretch in 1024ths; for a cylinder, a squash in 1024ths,
-   *     the texture's height in 64ths, and its repeats around in 1024ths
+   *     each axis in 64ths; for a sphere, a stretch in 1024ths; for a cylinder, a squash in
+   *     1024ths, the texture's height in 64ths, and its repeats around in 1024ths
    * @param rotations about the axis, 256 steps to a turn
    * @param directions quarter turns of the texture
    * @param offset1 in 256ths of the texture; only a cube has {@code offset2} and {@code offset3}

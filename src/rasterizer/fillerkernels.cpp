@@ -177,7 +177,7 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
 
 // Flattened, so that each filler is one piece of code that holds only what its stages need.
 template <class Source, stage... Stages>
-[[gnu::flatten]] void fill(const trianglesetup& setup, const drawregion& target) {
+TEMPERA_FLATTEN void fill(const trianglesetup& setup, const drawregion& target) {
   gridcorners points;
   if (!snap(setup, points)) return;
   const cornerorder order = Source::sort(setup, points);

@@ -124,7 +124,8 @@ class GroundTest extends Stage {
     int[] few = new int[5], all = six(1);
     assertBadArgument("tx", () -> build(4, 0, 1));
     assertBadArgument("tz", () -> build(0, -1, 1));
-    assertNullPointer(() -> ground.pa(0, 0, X, null, Z, null, null, null, all, null, 0, 0, 0, true));
+    assertNullPointer(
+        () -> ground.pa(0, 0, X, null, Z, null, null, null, all, null, 0, 0, 0, true));
     for (int i = 0; i < 7; i++) {
       int[][] a = {all, all, all, all, all, all, all};
       a[i] = few;
@@ -203,7 +204,8 @@ class GroundTest extends Stage {
 
   @Test
   void aTextureCallbackMayMoveThePoolButNotTouchTheGround() {
-    ground.pa(1, 1, X, null, Z, null, six(100), null, new int[] {1, 2, 3, 4, 5, 6}, null, 0, 0, 0, true);
+    int[] textures = {1, 2, 3, 4, 5, 6};
+    ground.pa(1, 1, X, null, Z, null, six(100), null, textures, null, 0, 0, 0, true);
     pa mask = ground.OA(1, 1, null);
     ground.H(mask, 160, 0, 160, 0, 0);
     mask.p();
@@ -225,7 +227,8 @@ class GroundTest extends Stage {
   @Test
   void aTileMustFitTheRenderer() {
     ground.pa(1, 1, six(5), null, six(5), null, six(1), null, six(1), null, 0, 0, 0, false);
-    assertEquals("nump invalid", assertThrows(RuntimeException.class, this::drawnBlue).getMessage());
+    assertEquals(
+        "nump invalid", assertThrows(RuntimeException.class, this::drawnBlue).getMessage());
     renderer.W(ground, Integer.MAX_VALUE, -1);
     assertNullPointer(() -> renderer.W(null, 1, 1));
   }

@@ -46,7 +46,8 @@ class ModelTest extends Stage {
         new int[] {
           model.ta(), model.MA(), model.B(), model.l(), model.Z(), model.S(), model.k(), model.g()
         });
-    assertArrayEquals(new int[] {0x80000007, 128, 768}, new int[] {model.RA(), model.Y(), model.pa()});
+    assertArrayEquals(
+        new int[] {0x80000007, 128, 768}, new int[] {model.RA(), model.Y(), model.pa()});
     model.X(5);
     model.A(6);
     model.D(1);

@@ -19,7 +19,8 @@ class SpriteTest extends Stage {
   @BeforeEach
   void createSprites() {
     indexed.DA(context, pool, new int[] {0, 4, 3, 2, 1}, new byte[] {0, 4, 3, 0, 2, 1}, 1, 3, 2, 2);
-    keyed.e(context, pool, new int[] {0, OPAQUE, OPAQUE + 2, 0, OPAQUE + 3, OPAQUE + 4}, 1, 3, 2, 2);
+    int[] opaque = {0, OPAQUE, OPAQUE + 2, 0, OPAQUE + 3, OPAQUE + 4};
+    keyed.e(context, pool, opaque, 1, 3, 2, 2);
     alpha.ta(context, pool, new int[] {0, 1, 2, 0, 3, 4}, 1, 3, 2, 2);
   }
 
