@@ -52,6 +52,10 @@ TEST_F(RenderContext, TheLightIsNormalisedAndNeverDividesByZero) {
   context.setlight(0, 1, 1, {-2, 4, 4});
   EXPECT_EQ(context.lightdirection, (vector3{-1.0F / 3, 2.0F / 3, 2.0F / 3}));
   EXPECT_EQ(std::pair(context.shadowshearx, context.shadowshearz), std::pair(-128, 256));
+  // A length or reciprocal rounded to single precision would round z the other way.
+  context.setlight(0, 1, 1, {1, 2, 3});
+  EXPECT_EQ(context.lightdirection, (vector3{0x1.11aceep-2F, 0x1.11aceep-1F, 0x1.9a8366p-1F}));
+  EXPECT_EQ(std::pair(context.shadowshearx, context.shadowshearz), std::pair(128, 384));
   context.setlight(0, 1, 1, {3, 0, 4});
   EXPECT_EQ(std::pair(context.shadowshearx, context.shadowshearz), std::pair(0, 0));
   context.setlight(0, 1, 1, {});
