@@ -15,11 +15,20 @@ using namespace tempera;
 
 namespace {
 
-template <class Sprite, class... Arguments>
-void create(JNIEnv* env, jobject self, jobject context, jobject pool,
-            const Arguments&... arguments) {
+// What a sprite is made for, looked up before any of its Java arrays is taken.
+struct owners {
+  rendercontext& context;
+  memorypool& pool;
+};
+
+owners ownersof(JNIEnv* env, jobject context, jobject pool) {
   rendercontext& owner = getnativeid<rendercontext>(env, context);
-  setnativeid<Sprite>(env, self, owner, getnativeid<memorypool>(env, pool), arguments...);
+  return {owner, getnativeid<memorypool>(env, pool)};
+}
+
+template <class Sprite, class... Arguments>
+void create(JNIEnv* env, jobject self, const owners& made, const Arguments&... arguments) {
+  setnativeid<Sprite>(env, self, made.context, made.pool, arguments...);
 }
 
 // A whole entry point: runs `operation(sprite)` under the guard.
@@ -105,22 +114,27 @@ void storeborder(JNIEnv* env, const sprite& image, jintArray out) {
 #define TEMPERA_WORDSPRITE(java, Sprite, blank, frompixels, grab)                                \
   JNIEXPORT void JNICALL Java_##java##_##blank(JNIEnv* env, jobject self, jobject context,       \
                                                jobject pool, jint width, jint height) {          \
-    guarded(env, [&] { create<Sprite>(env, self, context, pool, width, height); });              \
+    guarded(env, [&] {                                                                           \
+      const owners made = ownersof(env, context, pool);                                          \
+      create<Sprite>(env, self, made, width, height);                                            \
+    });                                                                                          \
   }                                                                                              \
   JNIEXPORT void JNICALL Java_##java##_##frompixels(JNIEnv* env, jobject self, jobject context,  \
                                                     jobject pool, jintArray image, jint offset,  \
                                                     jint scanline, jint width, jint height) {    \
     guarded(env, [&] {                                                                           \
+      const owners made = ownersof(env, context, pool);                                          \
       pinnedarray<const uint32_t> words(env, image);                                             \
       const arrayrows<uint32_t> rows{words.span(), offset, scanline};                            \
-      create<Sprite>(env, self, context, pool, rows, width, height);                             \
+      create<Sprite>(env, self, made, rows, width, height);                                      \
     });                                                                                          \
   }                                                                                              \
   JNIEXPORT void JNICALL Java_##java##_##grab(JNIEnv* env, jobject self, jobject context,        \
                                               jobject pool, jint x, jint y, jint width,          \
                                               jint height) {                                     \
     guarded(env, [&] {                                                                           \
-      create<Sprite>(env, self, context, pool, rectangle{x, y, width, height});                  \
+      const owners made = ownersof(env, context, pool);                                          \
+      create<Sprite>(env, self, made, rectangle{x, y, width, height});                           \
     });                                                                                          \
   }                                                                                              \
   JNIEXPORT void JNICALL Java_##java##_SA(JNIEnv* env, jobject self, jint x, jint y, jint width, \
@@ -150,10 +164,11 @@ JNIEXPORT void JNICALL Java_q_DA(JNIEnv* env, jobject self, jobject context, job
                                  jintArray palette, jbyteArray indices, jint offset, jint scanline,
                                  jint width, jint height) {
   guarded(env, [&] {
+    const owners made = ownersof(env, context, pool);
     pinnedarray<const uint32_t> colours(env, palette);
     pinnedbytearray bytes(env, indices);
     const arrayrows<uint8_t> rows{bytes.span(), offset, scanline};
-    create<sprite_8>(env, self, context, pool, colours.optional(), rows, width, height);
+    create<sprite_8>(env, self, made, colours.optional(), rows, width, height);
   });
 }
 

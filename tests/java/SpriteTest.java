@@ -197,6 +197,9 @@ class SpriteTest extends Stage {
     assertBadArgument("out", () -> alpha.ja(new int[3]));
     assertNullPointer(() -> new v().ta(context, pool, null, 0, 0, 1, 1));
     assertNullPointer(() -> new ca().n(context, null, 1, 1));
+    // The objects are looked up before the arrays are taken.
+    assertBadState("render context", () -> new ca().e(new w(), pool, null, 0, 0, 1, 1));
+    assertBadState("memory pool", () -> new q().DA(context, new g(), null, null, 0, 0, 1, 1));
     assertEquals(used, context.pa());
 
     // Without pixels there is nothing to refuse.
