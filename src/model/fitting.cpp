@@ -116,7 +116,7 @@ void tilt(model& mesh, const groundfit& fit) {
 
   // It rests on the higher diagonal.
   const wrapping rest = std::min(int32_t(wrapping(h10) + h01), int32_t(wrapping(h00) + h11)) >> 1;
-  translate(mesh, {0, int32_t(rest - y), 0});
+  if (rest != y) translate(mesh, {0, int32_t(rest - y), 0});
 }
 
 bool needsfitting(const modelbounds& bounds, const groundfit& fit) {
