@@ -230,10 +230,9 @@ class facepipeline {
         seen_.modelview.transform(sum * third) + vector3{params.xoffset, params.yoffset, 0};
     if (!(centre.z > view_.near)) return;
 
-    const auto pixels = [&](float length, float scale) {
-      return request_.divisor == perspective ? length * scale * (1 / centre.z)
-                                             : length * scale / float(request_.divisor);
-    };
+    const float reciprocal =
+        1 / (request_.divisor == perspective ? centre.z : float(request_.divisor));
+    const auto pixels = [=](float length, float scale) { return length * scale * reciprocal; };
     const wrapping x = trunctoint(pixels(centre.x, view_.scalex) + context_.centrex);
     const wrapping y = trunctoint(pixels(centre.y, view_.scaley) + context_.centrey);
     const wrapping halfwidth = trunctoint(pixels(effect.halfwidth * params.xscale, view_.scalex));

@@ -265,6 +265,16 @@ TEST_F(modeldraw, drawsaneffectoverorinplaceofitsface) {
 
   mesh.effects[0].blendmode = 3;
   EXPECT_THROW(show(mesh), IllegalArgumentException);
+
+  // A divisor is applied as its reciprocal, and 41 times the float nearest 1 / 41 is below 1, so
+  // half widths of 41 / 41 and 82 / 41 pixels come out as 0 and 1.
+  mesh.effects[0].blendmode = BM_REPLACE;
+  for (const auto& [dividend, expected] : {std::pair(41, edges{}), {82, {31, 5, 33, 40}}}) {
+    mesh.effectparams[0] = {
+        .colour = 0, .xscale = dividend / 4.0F / 512, .xoffset = 7, .yoffset = 7};
+    show(mesh, {.divisor = 41});
+    EXPECT_EQ(painted(), expected) << dividend;
+  }
 }
 
 TEST_F(modeldraw, sortsparticlesamongitsfaces) {
