@@ -143,8 +143,10 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
     return (pack(f.value) & ~f.holes) | (target & f.holes);
   };
   int done = 0;
+  pixels previous{};
   const auto shadewhole = [&](const auto& at) {
-    store(span + done, shade(load(span + done), colours.whole(), at));
+    previous = shade(load(span + done), colours.whole(), at);
+    store(span + done, previous);
     colours.advance();
     done += lanes;
   };
@@ -171,8 +173,12 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
     }
   }
   const int rest = count - done;
-  storefirst(span + done, rest,
-             shade(loadfirst(span + done, rest), colours.last(rest), source.here(in)));
+  const pixels last = shade(loadfirst(span + done, rest), colours.last(rest), source.here(in));
+  if (done > 0) {
+    storeafter(span + done, rest, last, previous);
+  } else {
+    storefirst(span + done, rest, last);
+  }
 }
 
 // Flattened, so that each filler is one piece of code that holds only what its stages need.

@@ -149,6 +149,17 @@ inline pixels loadfirst(const uint32_t* source, int count) {
 inline void storefirst(uint32_t* target, int count, pixels v) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(target), firstlanes(count), raw(v));
 }
+
+// The same, where the vector before `target` has just been stored from `before`: one whole store
+// that ends with the count, and rewrites the end of that vector as it is. A masked store is slow on
+// some processors.
+inline void storeafter(uint32_t* target, int count, pixels v, pixels before) {
+  const raw from = raw((lanenumbers() + uint32_t(count)) & (lanes - 1));
+  const raw fromv = _mm256_cmpgt_epi32(raw(lanenumbers()), raw(broadcast(lanes - 1 - count)));
+  store(target + count - lanes,
+        pixels(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(raw(before), from),
+                                  _mm256_permutevar8x32_epi32(raw(v), from), fromv)));
+}
 #else
 inline constexpr bool masksstores = false;
 
@@ -159,6 +170,10 @@ inline pixels loadfirst(const uint32_t* source, int count) {
 
 inline void storefirst(uint32_t* target, int count, pixels v) {
   for (int i = lanes - 1; i >= 0; --i) target[i < count ? i : count - 1] = v[i];
+}
+
+inline void storeafter(uint32_t* target, int count, pixels v, pixels /*before*/) {
+  storefirst(target, count, v);
 }
 #endif
 
