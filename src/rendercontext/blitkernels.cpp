@@ -98,16 +98,23 @@ struct direct {
 
 // The walk. `shade(part)` gives the new pixels for a part of the row.
 
+// Rows of a target lie a page or more apart, and the processor's own prefetch starts late on each,
+// so a row asks for the pixels of one further down as it goes.
+constexpr int prefetchrows = 2;
+
 // The first and last vectors overlap the ones between them. They are computed from the
 // untouched row and stored last, so no pixel is blended twice and there is no scalar tail.
-void walklongrow(uint32_t* row, int width, bool align, const auto& shade) {
+void walklongrow(uint32_t* row, const uint32_t* ahead, int width, bool align, const auto& shade) {
   const int last = width - lanes;
   const pixels head = shade(simd::wholevector{0});
   const pixels tail = shade(simd::wholevector{last});
   const int second =
       lanes - (align ? int(reinterpret_cast<uintptr_t>(row) / sizeof *row % lanes) : 0);
 #pragma GCC unroll 2
-  for (int x = second; x < last; x += lanes) simd::store(row + x, shade(simd::wholevector{x}));
+  for (int x = second; x < last; x += lanes) {
+    simd::prefetch(ahead + x);
+    simd::store(row + x, shade(simd::wholevector{x}));
+  }
   simd::store(row, head);
   simd::store(row + last, tail);
 }
@@ -125,18 +132,22 @@ TEMPERA_FLATTEN void blit(const paint& with, const drawregion& target, const sam
     for (int y = 0; y < region.height; ++y) {
       uint32_t* row = region.start + y * region.pitch;
       const Addressing<typename Format::texel> texelrow(stored, where, y);
-      walkrow(row,
+      const uint32_t* ahead =
+          y + prefetchrows < region.height ? row + prefetchrows * region.pitch : row;
+      walkrow(row, ahead,
               [&](const auto& part) { return step(format.fetch(texelrow, part), part.load(row)); });
     }
   };
   if (region.width >= lanes) {
     // Aligned stores often take one more vector, which does not pay where texels are gathered.
     constexpr bool align = !std::is_same_v<Addressing<uint32_t>, mapped<uint32_t>>;
-    walkrows(
-        [&](uint32_t* row, const auto& shade) { walklongrow(row, region.width, align, shade); });
+    walkrows([&](uint32_t* row, const uint32_t* ahead, const auto& shade) {
+      walklongrow(row, ahead, region.width, align, shade);
+    });
   } else {
     const simd::shortrow part(region.width);
-    walkrows([&](uint32_t* row, const auto& shade) { part.store(row, shade(part)); });
+    walkrows(
+        [&](uint32_t* row, const uint32_t*, const auto& shade) { part.store(row, shade(part)); });
   }
 }
 

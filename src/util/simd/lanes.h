@@ -52,6 +52,11 @@ inline pixels load(const uint32_t* source) {
 
 inline void store(uint32_t* target, pixels v) { std::memcpy(target, &v, sizeof v); }
 
+// Asks for the line that holds a pixel, before it is needed.
+inline void prefetch(const uint32_t* pixel) {
+  _mm_prefetch(reinterpret_cast<const char*>(pixel), _MM_HINT_T0);
+}
+
 // (a x b) >> 16 in each word.
 inline words mulhigh(words a, words b) {
   return words(TEMPERA_INTRINSIC(mulhi_epu16)(raw(a), raw(b)));
