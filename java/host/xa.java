@@ -113,7 +113,9 @@ public class xa {
   public native boolean h();
 
   /**
-   * Applies one step to the vertices, faces or effects that have one of the labels.
+   * Applies one step to the vertices, faces or effects that have one of the labels. A label named
+   * twice applies the step twice; labels that name more than 2^24 items between them, counting an
+   * item once for each label that names it, are refused.
    *
    * @param type 0 puts the pivot at their mean plus (x, y, z); 1 moves; 2 rotates about the pivot;
    *     3 scales about it, 128 for 1; 5 adds 8 x to the transparency; 7 adds to hue, saturation and

@@ -35,6 +35,19 @@ struct selection {
     walk(mesh.effects.count(), mesh.effectgroups, nullptr, visit);
   }
 
+  // How many items the walks would visit between them, counting a group again for each time that
+  // its label is named.
+  int64_t visits() const {
+    if (!labels) return 0;
+    int64_t items = 0;
+    for (const int32_t label : *labels) {
+      for (const grouptable* table : {&mesh.vertexgroups, &mesh.facegroups, &mesh.effectgroups}) {
+        if (label >= 0 && label < table->groups.count()) items += table->groups[label].count;
+      }
+    }
+    return items;
+  }
+
   bool reachesfaces() const {
     return !labels || (!labels->empty() && !mesh.facegroups.groups.isnull());
   }
@@ -236,17 +249,26 @@ void applyinframe(const selection& selected, const animationstep& step,
   mappositions(selected, [=](vector3 p) { return whole.transform(p); });
 }
 
+// Each time a label is named its group gets the step again, so a long list of labels could ask for
+// almost any amount of work.
+void requirebounded(const selection& selected) {
+  requirerange("items named by the labels", selected.visits(), 0, maxstepvisits);
+}
+
 }  // namespace
 
 void transform(model& mesh, const animationstep& step) { apply({mesh}, step); }
 
 void animate(model& mesh, const animationstep& step, std::span<const int32_t> labels) {
-  apply({mesh, labels}, step);
+  const selection selected{mesh, labels};
+  requirebounded(selected);
+  apply(selected, step);
 }
 
 void animatematrix(model& mesh, const animationstep& step, std::span<const int32_t> labels,
                    uint32_t layermask, std::span<const int32_t> frame) {
   const selection selected{mesh, labels, layermask};
+  requirebounded(selected);
   if (frame.empty()) return apply(selected, step);
   const bool aboutpivot = step.type == steptype::rotate || step.type == steptype::scale;
   requirelength("transform", frame, aboutpivot ? framelength : matrixlength);

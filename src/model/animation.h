@@ -30,6 +30,9 @@ struct animationstep {
   bool xfirst = false;   // a rotation goes about x, z, y in place of z, x, y
 };
 
+// The most items that one step may visit, counting an item once for each label that names it.
+inline constexpr int64_t maxstepvisits = int64_t(1) << 24;
+
 // Applies a step to the whole model.
 void transform(model& mesh, const animationstep& step);
 

@@ -54,9 +54,22 @@ TEST_F(ModelAnimation, MovesTurnsAndScalesAboutThePivot) {
   EXPECT_EQ(mesh.positions[0].xyz(), (vector3{-10, -20, 50}));
 }
 
-TEST_F(ModelAnimation, RepeatsAStepForRepeatedLabels) {
+TEST_F(ModelAnimation, RepeatsAStepForRepeatedLabelsWithinABound) {
   animate(mesh, {move, {1, 0, 0}}, std::vector<int32_t>(2000, 1));
   EXPECT_EQ(mesh.positions[7].x, 2007);
+
+  int64_t named = 0;  // by label 1, among vertices, faces and effects
+  for (const grouptable* table : {&mesh.vertexgroups, &mesh.facegroups, &mesh.effectgroups}) {
+    named += table->groups.count() > 1 ? table->groups[1].count : 0;
+  }
+  ASSERT_GT(named, 0);
+  std::vector<int32_t> labels(size_t(maxstepvisits / named), 1);
+  animate(mesh, {move, {1, 0, 0}}, labels);
+  EXPECT_EQ(mesh.positions[7].x, 2007 + float(labels.size()));
+  labels.push_back(1);
+  EXPECT_THROW(animate(mesh, {move, {1, 0, 0}}, labels), IllegalArgumentException);
+  EXPECT_THROW(animatematrix(mesh, {move, {1, 0, 0}}, labels, 1, {}), IllegalArgumentException);
+  EXPECT_EQ(mesh.positions[7].x, 2007 + float(labels.size() - 1));
 }
 
 TEST_F(ModelAnimation, TurnsTheNormalsOfDrawnVerticesIfTheMaskPermits) {
