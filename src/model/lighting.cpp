@@ -29,6 +29,17 @@ void addnormal(vector4& sum, const vector4& normal) {
   sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z, sum.w + normal.w};
 }
 
+// A point light's weight grows without bound as the light nears the vertex. It is kept in 64 bits
+// and bounded far above what saturates a channel, so a near light saturates instead of wrapping.
+// A light on the vertex itself lights it as fully as the nearest distances do.
+int64_t pointlightweight(float strength, double squared, double cosine) {
+  constexpr double most = 0x1p40;
+  if (squared == 0) return strength > 0 ? int64_t(most) : (strength < 0 ? -int64_t(most) : 0);
+  const double weight = strength / squared * std::max(cosine, 0.0);
+  if (std::isnan(weight)) return 0;
+  return int64_t(std::clamp(weight, -most, most));
+}
+
 uint32_t facecolour(const model& mesh, int face) {
   const uint32_t rgb = shadehsl(mesh.fhsl[face], mesh.ambient);
   if (face >= mesh.texturedfacecount) return rgb;
@@ -174,24 +185,27 @@ void light(model& mesh) {
 uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> lightpositions,
                         vector3 position, vector3 normal, uint32_t colour) {
   if (context.lightcount == 0) return colour;
-  int red = redof(colour);
-  int green = greenof(colour);
-  int blue = blueof(colour);
+  int64_t red = redof(colour);
+  int64_t green = greenof(colour);
+  int64_t blue = blueof(colour);
   for (int i = 0; i < context.lightcount; ++i) {
     const contextlight& source = context.pointlights[i];
     const vector3 way = lightpositions[i] - position;
     const double squared = dot(way, way);
     const float along = normal.x * way.x + normal.y * way.y + normal.z * way.z;  // not dot's order
     const double cosine = along / std::sqrt(squared);
-    const wrapping weight = trunctoint(source.strength / squared * std::max(cosine, 0.0));
+    const int64_t weight = pointlightweight(source.strength, squared, cosine);
     const auto gain = [&](auto channelof) {
-      return int32_t(weight * (channelof(source.colour) * channelof(colour) >> 8) >> 8);
+      return weight * (channelof(source.colour) * channelof(colour) >> 8) >> 8;
     };
     red += gain(redof);
     green += gain(greenof);
     blue += gain(blueof);
   }
-  return argb(alphaof(colour), clampchannel(red), clampchannel(green), clampchannel(blue));
+  const auto clamped = [](int64_t sum) {
+    return int(std::clamp<int64_t>(sum, leastchannel, mostchannel));
+  };
+  return argb(alphaof(colour), clamped(red), clamped(green), clamped(blue));
 }
 
 void sharelight(model& a, model& b, vector3 offset) {

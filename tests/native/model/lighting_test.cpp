@@ -84,6 +84,33 @@ TEST_F(ModelLighting, PointLightsAddByDistanceAndAngle) {
   EXPECT_EQ(pointlightterm(context, distant, {}, {1, 1, 1}, 0x008000), 0x049004U);
 }
 
+TEST_F(ModelLighting, AStrongLightNearAVertexSaturates) {
+  // Range 1000 at full intensity: 1000^2 x 256. At 10 units the weight is already 2,560,000, which
+  // saturates every channel it reaches; nearer, it only grows.
+  constexpr float strength = 1000.0F * 1000 * 256;
+  struct lightcase {
+    float distance;
+    float strength;
+    uint32_t colour;
+    uint32_t expected;
+  };
+  const lightcase cases[] = {
+      {10, strength, 0xFFFFFF, 0xFCFCFC}, {5, strength, 0xFFFFFF, 0xFCFCFC},
+      {3, strength, 0xFFFFFF, 0xFCFCFC},  {2, strength, 0xFFFFFF, 0xFCFCFC},
+      {1, strength, 0xFFFFFF, 0xFCFCFC},  {0.5F, strength, 0xFFFFFF, 0xFCFCFC},
+      {0, strength, 0xFFFFFF, 0xFCFCFC},  {1, strength, 0xFF0000, 0xFC8080},
+      {0, strength, 0x00FF00, 0x80FC80},  {1, -strength, 0xFFFFFF, 0x040404},
+      {0, -strength, 0xFFFFFF, 0x040404}, {0, 0, 0xFFFFFF, 0x808080},
+  };
+  context.lightcount = 1;
+  for (const lightcase& c : cases) {
+    context.pointlights[0] = {{}, c.strength, c.colour};
+    const vector3 place[] = {{0, 0, c.distance}};
+    EXPECT_EQ(pointlightterm(context, place, {}, {0, 0, 1}, 0x5A808080), 0x5A000000 | c.expected)
+        << c.distance << " " << c.strength << " " << std::hex << c.colour;
+  }
+}
+
 TEST_F(ModelLighting, BoundsCoverTheDrawnVertices) {
   modelbuilder parts;
   parts.triangle({-3, -12, 4}, {1, 2, -2}, {2, 0, 0}).vertex({99, 99, 99});
