@@ -167,7 +167,7 @@ JNIEXPORT void JNICALL Java_q_DA(JNIEnv* env, jobject self, jobject context, job
     const owners made = ownersof(env, context, pool);
     pinnedarray<const uint32_t> colours(env, palette);
     pinnedbytearray bytes(env, indices);
-    const arrayrows<uint8_t> rows{bytes.span(), offset, scanline};
+    const arrayrows<uint8_t> rows{bytes.span(), offset, scanline, "indices"};
     create<sprite_8>(env, self, made, colours.optional(), rows, width, height);
   });
 }

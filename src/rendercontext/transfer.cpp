@@ -6,7 +6,8 @@
 
 namespace tempera {
 
-void requirerows(size_t length, int32_t offset, int32_t scanline, int32_t width, int32_t height) {
+void requirerows(const char* what, size_t length, int32_t offset, int32_t scanline, int32_t width,
+                 int32_t height) {
   requiresize("width", width);
   requiresize("height", height);
   if (width == 0 || height == 0) return;
@@ -14,7 +15,7 @@ void requirerows(size_t length, int32_t offset, int32_t scanline, int32_t width,
   requiresize("offset", offset);
   requirerange("offset of the last row", lastrow, 0, INT32_MAX);
   const int64_t needed = std::max<int64_t>(offset, lastrow) + width;
-  if (uint64_t(needed) > length) refuselength("image", length, needed);
+  if (uint64_t(needed) > length) refuselength(what, length, needed);
 }
 
 drawregion requireregion(const rendertarget& image, const rectangle& area) {

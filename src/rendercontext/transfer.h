@@ -17,8 +17,9 @@ namespace tempera {
 template <class T>
 struct arrayrows {
   std::span<const T> array;
-  int32_t offset;    // of the first row
-  int32_t scanline;  // from one row to the next
+  int32_t offset;              // of the first row
+  int32_t scanline;            // from one row to the next
+  const char* what = "image";  // names the array when it is short
 };
 
 // Rows that are known to be there.
@@ -28,11 +29,12 @@ struct sourcerows {
   ptrdiff_t pitch;
 };
 
-void requirerows(size_t length, int32_t offset, int32_t scanline, int32_t width, int32_t height);
+void requirerows(const char* what, size_t length, int32_t offset, int32_t scanline, int32_t width,
+                 int32_t height);
 
 template <class T>
 sourcerows<T> requirerows(const arrayrows<T>& rows, int32_t width, int32_t height) {
-  requirerows(rows.array.size(), rows.offset, rows.scanline, width, height);
+  requirerows(rows.what, rows.array.size(), rows.offset, rows.scanline, width, height);
   if (width == 0 || height == 0) return {};
   return {rows.array.data() + rows.offset, rows.scanline};
 }
