@@ -33,13 +33,13 @@ class depthsort {
 
   // False for a depth outside the buckets. An item whose bucket has no room is silently dropped.
   bool insert(int item, float depth, uint8_t priority) {
-    const uint32_t bucket = uint32_t(trunctoint(depth - least_)) >> shift_;
-    if (bucket >= bucketsused_) return false;
-    if (bucketcounts_[bucket] < bucketsize || claimoverflow(bucketcounts_[bucket])) {
-      ++bucketcounts_[bucket];
-      entries_[count_++] = {uint16_t(item), uint16_t(bucket), priority};
-    }
-    return true;
+    return place(item, uint32_t(trunctoint(depth - least_)) >> shift_, priority);
+  }
+
+  // The same for a particle, whose distance is shifted with its sign: one 2^31 or more beyond the
+  // nearest depth, where the difference no longer fits, is left out.
+  bool insertparticle(int item, float depth, uint8_t priority) {
+    return place(item, uint32_t(trunctoint(depth - least_) >> shift_), priority);
   }
 
   // Either of these ends the sort, and gives the items in the order in which to draw them.
@@ -53,6 +53,15 @@ class depthsort {
   static constexpr int bucketsize = 64;
   static constexpr int overflowsize = 512;
   static constexpr int overflowlists = 32;
+
+  bool place(int item, uint32_t bucket, uint8_t priority) {
+    if (bucket >= bucketsused_) return false;
+    if (bucketcounts_[bucket] < bucketsize || claimoverflow(bucketcounts_[bucket])) {
+      ++bucketcounts_[bucket];
+      entries_[count_++] = {uint16_t(item), uint16_t(bucket), priority};
+    }
+    return true;
+  }
 
   bool claimoverflow(int count);
 

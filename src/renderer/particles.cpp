@@ -47,7 +47,7 @@ void particleset::project(const rendercontext& view, depthrange& depths) {
 void particleset::insertinto(depthsort& sort, int firstitem, float near) const {
   for (int i = 0; i < count_; ++i) {
     const float depth = projectedpoints_[i].point.z;
-    if (depth >= near) sort.insert(firstitem + i, depth, particles_[i].priority);
+    if (depth >= near) sort.insertparticle(firstitem + i, depth, particles_[i].priority);
   }
 }
 

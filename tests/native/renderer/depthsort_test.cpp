@@ -62,6 +62,19 @@ TEST(depthsort, staysinsideitsbucketsforanyrange) {
   }
 }
 
+TEST(depthsort, leavesoutaparticle2to31beyondthenearest) {
+  depthsort sort(4);
+  sort.begin({0, 0x1p31F});
+  EXPECT_TRUE(sort.insert(0, 0x1p31F, 0));
+  EXPECT_TRUE(sort.insertparticle(1, 0x1p31F - 128, 0));
+  EXPECT_FALSE(sort.insertparticle(2, 0x1p31F, 0));
+  EXPECT_FALSE(sort.insertparticle(3, 1e30F, 0));
+  const auto sorted = sort.bydepth();
+  ASSERT_EQ(itemsof(sorted), (items{0, 1}));
+  EXPECT_EQ(sorted[0].bucket, 1024);  // a face's distance is taken without sign
+  EXPECT_EQ(sorted[1].bucket, 1023);
+}
+
 TEST(depthsort, dropswhatafulloverflowlistcannothold) {
   depthsort sort(601);
   sort.begin({0, 10});
