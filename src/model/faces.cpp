@@ -126,7 +126,6 @@ class facepipeline {
 
   void drawface(int face) {
     const bool clipped = cornersbefore(face) > 0;
-    if (clipped && seen_.pointlit && !seen_.fogged) return;
     const int effect = clipped || seen_.fogged ? noeffect : effectof(face);
     if (effect != noeffect && mesh_.effects[effect].replacesface) return drawquadeffect(effect);
 

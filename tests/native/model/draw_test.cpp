@@ -35,6 +35,8 @@ percorner<vector3> moved(percorner<vector3> points, vector3 offset) {
 }
 
 struct modeldraw : scene {
+  explicit modeldraw(int width = 64, int height = 48) : scene(width, height) {}
+
   percorner<uint32_t> lastcolours() const {
     const auto& [a, b, c] = scratch.setup.corners;
     return {a.colour, b.colour, c.colour};
@@ -160,16 +162,58 @@ TEST_F(modeldraw, blendseachpixelofaclippedfaceonce) {
   EXPECT_NEAR(scratch.setup.corners[0].u, 2000 * 0.3 + 512, 0.1);
 }
 
-TEST_F(modeldraw, clipsinfogbutnotunderpointlights) {
+TEST_F(modeldraw, clipsinfogandunderpointlights) {
   model mesh = litmodel({{floorface, red}});
   mesh.renderflags = RF_POINTLIGHTS;
   EXPECT_EQ(show(mesh), 2);
   const auto plain = pixels;
   addlight({0, 0, 0}, 1e6F);
-  EXPECT_EQ(show(mesh), 0);
+  EXPECT_EQ(show(mesh), 2);
+  EXPECT_EQ(pixels, plain);
   context.far = 500;
   EXPECT_EQ(show(mesh), 2);
   EXPECT_EQ(pixels, plain);
+}
+
+// A target of 640 x 480 pixels, centred on (320, 240).
+struct wideview : modeldraw {
+  wideview() : modeldraw(640, 480) {}
+
+  // Rows of the target, from `top` to the bottom.
+  std::span<const uint32_t> rowsfrom(int top) const {
+    return std::span(pixels).subspan(size_t(top) * 640);
+  }
+};
+
+TEST_F(wideview, keepsthenearfacesofapointlitmodel) {
+  // A floor 100 below the eye, 600 wide, in strips from behind the eye to 1200 ahead. The nearest
+  // crosses the near distance and fills every row below its far edge, 240 + 100 x 512 / 300.
+  std::vector<testface> strips;
+  for (const auto& [from, to] : {std::pair(-100.0F, 300.0F), {300, 600}, {600, 900}, {900, 1200}}) {
+    strips.push_back({{{{-300, 100, from}, {300, 100, from}, {300, 100, to}}}});
+    strips.push_back({{{{-300, 100, from}, {300, 100, to}, {-300, 100, to}}}});
+  }
+  model floor = litmodel(strips);
+  floor.renderflags = RF_POINTLIGHTS;
+  constexpr int nearrows = 411;
+  const auto grey = [](uint32_t pixel) { return (pixel & rgbmask) == 0x808080; };
+
+  EXPECT_EQ(show(floor), 9);
+  EXPECT_TRUE(std::ranges::all_of(rowsfrom(nearrows), grey));
+  const auto plain = pixels;
+
+  // A light that reaches nothing changes nothing.
+  addlight({0, -100000, 0}, 1);
+  EXPECT_EQ(show(floor), 9);
+  EXPECT_EQ(pixels, plain);
+
+  // One that reaches every strip lights those that are whole, and leaves the cut strip as it was.
+  context.lightcount = 0;
+  addlight({0, 0, 600}, 1e9F);
+  EXPECT_EQ(show(floor), 9);
+  EXPECT_TRUE(std::ranges::all_of(rowsfrom(nearrows), grey));
+  EXPECT_NE(rgbat(320, 300), 0x808080U);
+  EXPECT_NE(rgbat(320, 300), 0U);
 }
 
 TEST_F(modeldraw, fogsbydepth) {

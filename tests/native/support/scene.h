@@ -41,6 +41,8 @@ struct testparticle {
 
 // A stage with a renderer, for models whose lit colours the test chooses.
 struct scene : testing::Test, stage {
+  explicit scene(int width = 64, int height = 48) : stage(width, height) {}
+
   // Textured faces must come first.
   model litmodel(const std::vector<testface>& faces) {
     model mesh(context, &pool);
