@@ -43,10 +43,8 @@ void ground::raiseshade(groundpoint vertex, int32_t shade) {
   if (stored < shade) stored = uint8_t(shade);
 }
 
-void ground::releaselighting() {
-  normalheights_ = heights_;
-  shade_.release();
-}
+// The slopes stay: a light added later weighs its corners by them.
+void ground::releaselighting() { shade_.release(); }
 
 void ground::requirelighting() const {
   if (shade_.isnull()) throw IllegalStateException({"the ground's lighting is released"});

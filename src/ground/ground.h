@@ -138,8 +138,8 @@ class ground : public resource {
   uint32_t flags_;
   int shadowcellshift_;
   heightgrid heights_;
-  heightgrid normalheights_;        // shares `heights_` once the lighting is released
-  allocatedmemory<uint8_t> shade_;  // of each grid vertex; null from then on
+  heightgrid normalheights_;        // whose slopes shade the tiles and weigh the lights
+  allocatedmemory<uint8_t> shade_;  // of each grid vertex; null once the lighting is released
   scalararray<std::unique_ptr<tile>> tiles_;
   std::optional<shadowmap> shadowmap_;
   std::array<pointlight, maxlights> lights_;

@@ -51,6 +51,23 @@ TEST_F(GroundLights, WeighCornersByDistanceAndSlopeEvenAfterTheRelease) {
   }
 }
 
+TEST_F(GroundLights, WeighCornersByTheSlopesOfTheNormalGridEvenAfterTheRelease) {
+  const ints level = gridof(size, tempera::level);
+  const ints sloped = gridof(size, [](int x, int) { return 40 * x; });
+  terrain = std::make_unique<ground>(context, pool, groundshape{size, size, level, sloped, 128, 0});
+  const tile& lit = build();
+  add(1);
+  terrain->releaselighting();
+  add(2);
+
+  // The normals lean 80 / 256 towards +x, turning the corner at +x (61) and the one at +z (102)
+  // away from the light; the level grid's would give both 107.
+  ASSERT_EQ(idson(lit), (ints{1, 2}));
+  for (const tilelight& share : lit.lights.span()) {
+    EXPECT_EQ(share.weights, (std::array<int16_t, 4>{256, 61, 0, 102}));
+  }
+}
+
 TEST_F(GroundLights, ReadTheCoverInRowsThatStartOffTheGround) {
   for (const groundpoint at : {groundpoint{1, 0}, {0, 1}, {2, 2}}) build({}, at);
   ints cover(16);
