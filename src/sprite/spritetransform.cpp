@@ -56,6 +56,19 @@ interval stepsinside(int64_t start, int64_t step, int32_t size) {
   return {entered < 0 ? stepstocover(-entered, speed) : 0, stepstocover(limit - entered, speed)};
 }
 
+// size x edge x texel / determinant, when that is a whole number that fits. The product through the
+// reciprocal may fall just short of it, and a step of 4095 in place of 4096 shows one texel of an
+// odd-sized sprite twice.
+std::optional<int32_t> wholequotient(int32_t size, float edge, float determinant) {
+  const double product = double(size) * edge;
+  if (std::fma(double(size), double(edge), -product) != 0) return {};
+  const double numerator = product * texel;
+  const double quotient = std::round(numerator / determinant);
+  if (!(std::fabs(quotient) < 0x1p31) || std::fma(quotient, double(determinant), -numerator) != 0)
+    return {};
+  return int32_t(quotient);
+}
+
 }  // namespace
 
 texelpoint spritetransform::at(int64_t column, int64_t row) const {
@@ -84,7 +97,8 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
   if (columns.pixels.empty() || rows.pixels.empty() || !std::isnormal(determinant)) return {};
 
   const auto gradient = [&](extent axis, float edge) {
-    return trunctoint(float(axis.size) * (1 / determinant) * edge * texel);
+    return wholequotient(axis.size, edge, determinant)
+        .value_or(trunctoint(float(axis.size) * (1 / determinant) * edge * texel));
   };
   const texelpoint across{gradient(horizontal, y.down()), gradient(vertical, -y.across())};
   texelpoint down{gradient(horizontal, -x.down()), gradient(vertical, x.across())};

@@ -190,6 +190,65 @@ void checksprites(bool affine, Draw draw) {
   });
 }
 
+// A sprite of a given kind whose texels are opaque, never 0, and distinct but for the indexed
+// kind's, drawn in replace mode or through a mask that covers a whole target.
+struct fixedsprite {
+  enum kind { indexed, keyed, alpha, grabbed };
+  static constexpr kind kinds[]{indexed, keyed, alpha, grabbed};
+
+  fixedsprite(stage& s, kind made, int width, int height, bool masked)
+      : rules{made == indexed ? 8 : (made == keyed ? 24 : 32), made == grabbed, true,
+              masked ? maskedmodes : drawmodes{PBM_NONE, 0, BM_REPLACE}},
+        masked(masked),
+        cover(s.pool, std::vector<int32_t>(s.target.height()),
+              std::vector<int32_t>(s.target.height(), s.target.width())) {
+    for (int i = 0; i < width * height; ++i) texels.push_back(0xFF000000 | uint32_t(i + 1) * 2113);
+    if (made == indexed) {
+      for (uint32_t& texel : texels) texel = texel % 255 + 1;
+      for (int i = 0; i < 256; ++i) palette.push_back(0xFF000000 | uint32_t(i) * 0x10307);
+      const std::vector<uint8_t> indices(texels.begin(), texels.end());
+      eight.emplace(s.context, s.pool, palette, arrayrows<uint8_t>{indices, 0, width}, width,
+                    height);
+    } else if (made == keyed) {
+      words24.emplace(s.context, s.pool, width, height);
+      words24->writepixels({0, 0, width, height}, {texels, 0, width});
+    } else if (made == alpha) {
+      words32.emplace(s.context, s.pool, width, height);
+      words32->writepixels({0, 0, width, height}, {texels, 0, width});
+    } else {
+      rendertarget source(texels.data(), width, height);
+      s.context.settarget(&source);
+      words32.emplace(s.context, s.pool, rectangle{0, 0, width, height});
+      s.context.settarget(&s.target);
+    }
+  }
+
+  spriteview view() const {
+    return eight ? eight->view() : (words24 ? words24->view() : words32->view());
+  }
+
+  void transformdraw(const parallelogram& corners) const {
+    masked ? view().transformdrawmasked(corners, {cover, 0, 0})
+           : view().transformdraw(corners, rules.modes);
+  }
+
+  // What the texel of `index` makes of a black pixel.
+  uint32_t onblack(int index) const {
+    const uint32_t stored = texels.at(index);
+    if (rules.grabbed) return rules.generic(stored, 0);
+    return rules.mmx(rules.bits == 8 ? palette[stored] : stored, false, 0);
+  }
+
+  plainrules rules;
+  bool masked;
+  spanmask cover;
+  std::vector<uint32_t> texels;
+  std::vector<uint32_t> palette;
+  std::optional<sprite_8> eight;
+  std::optional<sprite_24> words24;
+  std::optional<sprite_32> words32;
+};
+
 TEST(Sprite, PlainAndMaskedDrawsMatchThePlainCalculation) {
   checksprites(false, [](scene2d& scene, subject& s) {
     const rectangle at = s.anyarea();
@@ -347,6 +406,30 @@ TEST(Sprite, AffineDrawsMatchThePlainCalculation) {
            : s.view().transformdraw(corners, s.rules.modes);
     if (!map.settled) scene.acceptclip();
   });
+}
+
+// Through the reciprocal of the determinant these sizes get a step of 4095, not 4096.
+TEST(Sprite, AnAffineDrawAtOneToOneShowsEveryTexelOnce) {
+  const std::pair<int, int> sizes[]{{7, 7}, {1, 41}, {5, 11}, {25, 7}};
+  for (const auto& [width, height] : sizes) {
+    for (const fixedsprite::kind kind : fixedsprite::kinds) {
+      for (const bool masked : {false, true}) {
+        ateachwidth([&] {
+          stage s(60, 60);
+          const fixedsprite f(s, kind, width, height, masked);
+          const corner at{30, 10};
+          f.transformdraw({at, {at.x + float(width), at.y}, {at.x, at.y + float(height)}});
+          std::vector<uint32_t> expected(s.pixels.size());
+          for (int v = 0; v < height; ++v) {
+            for (int u = 0; u < width; ++u)
+              expected[(10 + v) * 60 + 30 + u] = f.onblack(v * width + u);
+          }
+          EXPECT_EQ(s.pixels, expected)
+              << width << " x " << height << ", kind " << kind << (masked ? ", masked" : "");
+        });
+      }
+    }
+  }
 }
 
 TEST(Sprite, ExtremeGeometryKeepsToTheClip) {
