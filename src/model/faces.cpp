@@ -191,9 +191,15 @@ class facepipeline {
     }
   }
 
-  void addpointlights(int face) {
+  // Whether lighting gives the face its colours; others keep whatever their colours held.
+  bool islit(int face) const {
     const int type = mesh_.rendertypeof(face);
-    if (type != smoothface && type != flatface) return;
+    return type == smoothface || type == flatface;
+  }
+
+  void addpointlights(int face) {
+    if (!islit(face)) return;
+    const int type = mesh_.rendertypeof(face);
     const percorner<uint16_t> vertices = mesh_.cornersof(face);
     for (int i = 0; i < 3; ++i) {
       const vector4& normal =
@@ -213,6 +219,13 @@ class facepipeline {
       corner.v += texture->vscroll;
     }
     setup_.textures[0].texels = texture->pixels;
+    if (!fog && islit(face) && facetexelalpha(texture->info, transparency)) {
+      // The lit colours hold the transparency that the face was lit with. A step may have changed
+      // it since, or a copy may share the colours of a template that it fades away from.
+      for (trianglecorner& corner : setup_.corners) {
+        corner.colour = withalpha(corner.colour, 255 - transparency);
+      }
+    }
     facedispatch(setup_, texture->info, transparency, fog);
   }
 

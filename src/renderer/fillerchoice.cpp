@@ -94,6 +94,10 @@ bool facewraps(const textureinfo& info, uint8_t transparency) {
   return transparency != 0 || hasholes(info) || (info.repeatu && info.repeatv);
 }
 
+bool facetexelalpha(const textureinfo& info, uint8_t transparency) {
+  return hasholes(info) && (transparency != 0 || info.texelalpha);
+}
+
 void facedispatch_untextured(trianglesetup& setup, uint8_t transparency) {
   if (transparency == 0) {
     dispatch(fillers().gouraudtriangle, setup);
@@ -104,13 +108,11 @@ void facedispatch_untextured(trianglesetup& setup, uint8_t transparency) {
 }
 
 void facedispatch(trianglesetup& setup, const textureinfo& info, uint8_t transparency, bool fog) {
-  if (hasholes(info)) {
+  if (facetexelalpha(info, transparency)) {
     // A transparency reaches the texel alpha through the alpha bytes of the corner colours.
-    if (transparency != 0 || info.texelalpha) {
-      facedispatch_texelalpha(setup, fog);
-    } else {
-      facedispatch_key(setup, info.combine, fog);
-    }
+    facedispatch_texelalpha(setup, fog);
+  } else if (hasholes(info)) {
+    facedispatch_key(setup, info.combine, fog);
   } else if (transparency != 0) {
     setalphaweights(setup, transparency);
     facedispatch_alpha(setup, info.combine, fog);

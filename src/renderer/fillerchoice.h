@@ -49,6 +49,10 @@ bool texturewraps(const textureinfo& info);
 // Whether the face gets a wrap filler, and so needs its coordinates in `wrapunits`.
 bool facewraps(const textureinfo& info, uint8_t transparency);
 
+// Whether the face is blended by its texels' alpha, into which the alpha bytes of its corner
+// colours are multiplied.
+bool facetexelalpha(const textureinfo& info, uint8_t transparency);
+
 // These set the alpha weights and coordinate limits that their choice needs.
 void facedispatch_untextured(trianglesetup& setup, uint8_t transparency);
 void facedispatch(trianglesetup& setup, const textureinfo& info, uint8_t transparency, bool fog);

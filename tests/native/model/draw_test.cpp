@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "model/animation.h"
+#include "model/copy.h"
 #include "model/merge.h"
 #include "sprite/modes.h"
+#include "support/modelbuilder.h"
 #include "support/scene.h"
+#include "support/widths.h"
 
 namespace tempera {
 namespace {
@@ -270,6 +274,50 @@ TEST_F(modeldraw, addspointlightsinitsownspace) {
   EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFF818181);
   context.far = 800;
   EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFFC18181);
+}
+
+TEST_F(modeldraw, fadesafaceoftexelalphabyitstransparencynow) {
+  context.textures()->store(1, {.texelalpha = true},
+                            std::vector(size_t(texturesize) * texturesize, 0x80C0C0C0U));
+  context.findtexture(1);
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0, 0, 1});
+  context.lightambient = 1;
+  const auto built = [&](uint8_t transparency) {
+    modelbuilder parts;
+    parts.triangle({21, -21, 512}, {-21, -21, 512}, {-21, 21, 512}, 0x70);
+    parts.textures = {1};
+    parts.transparencies = {transparency};
+    return parts.build(*this);
+  };
+  ateachwidth([&] {
+    show(built(0));
+    const uint32_t whole = seen();
+    show(built(200));
+    const uint32_t faded = seen();
+    // Over black the face keeps its texels' share of the colour, and then 55 of 255 of that.
+    ASSERT_NE(whole, 0U);
+    EXPECT_NEAR(redof(faded), redof(whole) * 55 / 255, 1) << std::hex << whole << " " << faded;
+    EXPECT_NEAR(greenof(faded), greenof(whole) * 55 / 255, 1);
+    EXPECT_NEAR(blueof(faded), blueof(whole) * 55 / 255, 1);
+
+    // Lit before the step, as a working model is after its first draw.
+    model stepped = built(0);
+    show(stepped);
+    transform(stepped, {steptype::transparency, {25, 0, 0}});
+    show(stepped);
+    EXPECT_EQ(seen(), faded);
+
+    // A copy that fades shares its template's lit colours, and the template does not fade.
+    model original = built(0);
+    model working(context, &pool);
+    model storage(context, &pool);
+    copy(original, working, storage, {.functionmask = FM_ANIMATE_TRANSPARENCY, .prepare = true});
+    transform(working, {steptype::transparency, {25, 0, 0}});
+    show(working);
+    EXPECT_EQ(seen(), faded);
+    show(original);
+    EXPECT_EQ(seen(), whole);
+  });
 }
 
 TEST_F(modeldraw, drawsaneffectoverorinplaceofitsface) {
