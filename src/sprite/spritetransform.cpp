@@ -108,9 +108,8 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
   };
   const texelpoint origin{first(horizontal, across.u, down.u), first(vertical, across.v, down.v)};
 
-  // A sprite whose rows or columns run along the target's keeps its shear only when it is upright.
-  if (across.u == 0) down.v = 0;
-  if (across.v == 0 && across.u <= 0) down.u = 0;
+  // With no step along a row, every row shows the same texel.
+  if (across.u == 0 && across.v == 0) down = {0, 0};
   return spritetransform{
       {columns.pixels, rows.pixels}, origin, across, down, horizontal.size, vertical.size};
 }

@@ -339,8 +339,7 @@ struct plainmap {
     u = (s.width & ~1) * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
     v = (s.height & ~1) * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
     const bool still = dudx == 0 && dvdx == 0;
-    if (still || (dudx == 0 && dvdx != 0)) dvdy = 0;
-    if (still || (dudx < 0 && dvdx == 0)) dudy = 0;
+    if (still) dudy = dvdy = 0;
     if (!still || s.rules.grabbed) bounds = {x.first, y.first, x.count, y.count};
   }
 
@@ -406,6 +405,45 @@ TEST(Sprite, AffineDrawsMatchThePlainCalculation) {
            : s.view().transformdraw(corners, s.rules.modes);
     if (!map.settled) scene.acceptclip();
   });
+}
+
+// The same sheared sprite upright, then mirrored or given a quarter turn: each pixel of the second
+// draw shows what the pixel at `from(x, y)` of the first does.
+TEST(Sprite, AMirroredOrTurnedAffineDrawKeepsItsShear) {
+  const struct {
+    parallelogram upright;
+    parallelogram moved;
+    std::pair<int, int> (*from)(int x, int y);
+  } cases[]{
+      {{{20, 20}, {60, 20}, {40, 60}},
+       {{180, 20}, {140, 20}, {160, 60}},
+       [](int x, int y) { return std::pair(199 - x, y); }},
+      {{{20, 30}, {60, 15}, {20, 70}},
+       {{70, 20}, {85, 60}, {30, 20}},
+       [](int x, int y) { return std::pair(y, 99 - x); }},
+  };
+  for (const auto& [upright, moved, from] : cases) {
+    for (const fixedsprite::kind kind : fixedsprite::kinds) {
+      for (const bool masked : {false, true}) {
+        ateachwidth([&] {
+          stage first(200, 100);
+          stage second(200, 100);
+          fixedsprite(first, kind, 40, 40, masked).transformdraw(upright);
+          fixedsprite(second, kind, 40, 40, masked).transformdraw(moved);
+          int differing = 0;
+          for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+              const auto [ux, uy] = from(x, y);
+              const bool inside = ux >= 0 && ux < 200 && uy >= 0 && uy < 100;
+              differing += second.at(x, y) != (inside ? first.at(ux, uy) : 0);
+            }
+          }
+          EXPECT_EQ(differing, 0) << "corners " << moved.topleft.x << ", kind " << kind
+                                  << (masked ? ", masked" : "");
+        });
+      }
+    }
+  }
 }
 
 // Through the reciprocal of the determinant these sizes get a step of 4095, not 4096.
