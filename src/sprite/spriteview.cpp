@@ -16,10 +16,13 @@ struct tiling {
         step(tile.full()),
         limits{clip.begin, std::min(clip.end, area.end)} {
     if (step <= 0 || first.empty() || limits.empty()) return;
-    layers = stepstocover(tile.size, step);
     visible = interval{0, stepstocover(area.size(), step)} &
               interval{stepstocover(limits.begin + 1 - first.end, step),
                        stepstocover(limits.end - first.begin, step)};
+    for (int64_t index = visible.begin; index < visible.end && written <= spriteview::maxtilewrites;
+         ++index) {
+      written += ((*this)[index] & limits).size();
+    }
   }
 
   interval operator[](int64_t index) const {
@@ -29,8 +32,8 @@ struct tiling {
   interval first;
   int64_t step;
   interval limits;
-  interval visible;    // by their indices
-  int64_t layers = 0;  // most tiles over one pixel
+  interval visible;     // by their indices
+  int64_t written = 0;  // pixels, of all the visible tiles, counted until past the bound
 };
 
 // The visible pixels of a scaled draw along one axis, and the stored pixels that they sample.
@@ -69,7 +72,7 @@ void spriteview::drawtiled(const rectangle& area, const drawmodes& modes) const 
   const tiling rows(vertical_, area.edges().rows, target_.clip.rows);
   if (columns.visible.empty() || rows.visible.empty()) return;
   const brush with = brushof(modes);
-  if (columns.layers * rows.layers > maxtilelayers) return;
+  if (columns.written > maxtilewrites / rows.written) return;
   for (int64_t row = rows.visible.begin; row < rows.visible.end; ++row) {
     for (int64_t column = columns.visible.begin; column < columns.visible.end; ++column) {
       const box tile{columns[column], rows[row]};

@@ -72,10 +72,12 @@ struct plainrules {
 
 // A random sprite of any class, which is sometimes the target too, and its plain model.
 struct subject {
-  explicit subject(scene2d& in, bool affine = false)
+  explicit subject(scene2d& in, bool affine = false, int size = 0)
       : scene(in),
-        width(scene.onein(20) ? scene.between(520, 600) : scene.between(1, 40)),
-        height(scene.between(1, width > 40 ? 3 : 12)),
+        width(size > 0          ? size
+              : scene.onein(20) ? scene.between(520, 600)
+                                : scene.between(1, 40)),
+        height(size > 0 ? size : scene.between(1, width > 40 ? 3 : 12)),
         rules{std::array{8, 24, 32}[scene.between(0, 2)],
               scene.onein(2),
               affine,
@@ -277,6 +279,40 @@ TEST(Sprite, TiledDrawsMatchThePlainCalculation) {
     }
     s.view().drawtiled(at, s.rules.modes);
   });
+}
+
+// Tiles a pixel apart, each 33 wide and high, lie up to 1089 deep, and each is drawn over the ones
+// before it, into itself too.
+TEST(Sprite, DeeplyOverlappingTilesAreAllDrawnInOrder) {
+  checkscenes(24, [](scene2d& scene) {
+    subject s(scene, false, 33);
+    const int left = -scene.between(0, 32);
+    const int top = -scene.between(0, 32);
+    s.setborder({left, top, -32 - left, -32 - top});
+    const rectangle at{scene.between(-8, 8), scene.between(-8, 8), 40, 40};
+    for (int j = 0; j < at.height; ++j) {
+      for (int i = 0; i < at.width; ++i) {
+        s.expectdraw([&](int x, int y) {
+          if (x >= at.x + at.width || y >= at.y + at.height) return -1;
+          return s.indexat(x - at.x - i - left, y - at.y - j - top);
+        });
+      }
+    }
+    s.view().drawtiled(at, s.rules.modes);
+    scene.compare();
+    scene.bind(scene.image);
+  });
+}
+
+TEST(Sprite, ATiledDrawOfTooManyPixelsDrawsNothing) {
+  // 512 x 512 tiles a pixel apart, which would write 131328^2 pixels.
+  stage s(512, 512);
+  sprite_32 many(s.context, s.pool, 512, 512);
+  many.writepixels({0, 0, 512, 512}, {std::vector<uint32_t>(512 * 512, 0xFF00FF00), 0, 512});
+  many.setborder(-511, -511, 0, 0);
+  const std::vector<uint32_t> before = s.pixels;
+  many.view().drawtiled({0, 0, 512, 512}, {PBM_NONE, 0, BM_REPLACE});
+  EXPECT_EQ(s.pixels, before);
 }
 
 // The stored column, or row, under a pixel of a scaled draw; -1 for none.
