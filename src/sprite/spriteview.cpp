@@ -41,12 +41,14 @@ struct scaling {
   scaling(extent source, interval area, interval clip) {
     const int64_t step = source.full() * scaledaxis::one / area.size();
     if (step <= 0) return;
-    const int64_t border = std::max(source.before, 0) * scaledaxis::one;
+    // The pixels over a border before the stored ones are skipped. A negative border crops them
+    // instead, as one after them does, and then no sample may pass the last stored pixel.
+    const int64_t border = source.before * scaledaxis::one;
     const int64_t skipped = border > 0 ? stepstocover(border, step) : 0;
     const scaledaxis first{skipped * step - border, step};
-    const int64_t count = source.size < source.full()
-                              ? stepstocover(source.size * scaledaxis::one - first.start, step)
-                              : area.size();
+    const int64_t inside = stepstocover(source.size * scaledaxis::one - first.start, step);
+    int64_t count = source.size < source.full() ? inside : area.size();
+    if (border < 0) count = std::min(inside, area.size());
     const interval drawn = interval::from(area.begin + skipped, count);
     visible = drawn & clip;
     if (!visible.empty()) samples = first.after(visible.begin - drawn.begin);

@@ -229,6 +229,12 @@ struct fixedsprite {
     return eight ? eight->view() : (words24 ? words24->view() : words32->view());
   }
 
+  void setborder(const cliprect& edges) {
+    sprite& base = eight ? static_cast<sprite&>(*eight)
+                         : (words24 ? static_cast<sprite&>(*words24) : *words32);
+    base.setborder(edges.left, edges.top, edges.right, edges.bottom);
+  }
+
   void transformdraw(const parallelogram& corners) const {
     masked ? view().transformdrawmasked(corners, {cover, 0, 0})
            : view().transformdraw(corners, rules.modes);
@@ -319,8 +325,8 @@ TEST(Sprite, ATiledDrawOfTooManyPixelsDrawsNothing) {
 int scaledsample(int pixel, int pixels, int before, int size, int full) {
   if (pixels < 1 || full < 1 || pixel < 0) return -1;
   const int64_t step = full * 65536 / pixels;
-  const int64_t position = pixel * step - std::max(before, 0) * int64_t(65536);
-  return size >= full && pixel >= pixels ? -1 : int(position >> 16);
+  const int64_t position = pixel * step - before * int64_t(65536);
+  return (size >= full || before < 0) && pixel >= pixels ? -1 : int(position >> 16);
 }
 
 TEST(Sprite, ScaledDrawsMatchThePlainCalculation) {
@@ -332,6 +338,44 @@ TEST(Sprite, ScaledDrawsMatchThePlainCalculation) {
     });
     s.view().drawscaled(at, s.rules.modes);
   });
+}
+
+// A negative border before the stored pixels crops them, as one after them does, at any scale.
+TEST(Sprite, AScaledDrawCropsANegativeBorderOnEverySide) {
+  const cliprect borders[]{{-2, 0, 0, 0},    {0, -3, 0, 0}, {-2, -1, 1, 2},
+                           {-1, -2, -3, -1}, {2, 1, -1, 0}, {0, 0, 0, 0}};
+  const std::pair<int, int> scales[]{{1, 1}, {2, 1}, {1, 2}, {3, 2}};
+  constexpr int width = 10;
+  constexpr int height = 6;
+  const corner at{20, 5};
+  for (const cliprect& border : borders) {
+    for (const auto& [times, parts] : scales) {
+      for (const fixedsprite::kind kind : fixedsprite::kinds) {
+        ateachwidth([&] {
+          stage s(80, 40);
+          fixedsprite f(s, kind, width, height, false);
+          f.setborder(border);
+          const int fullwidth = border.left + width + border.right;
+          const int fullheight = border.top + height + border.bottom;
+          const rectangle area{int(at.x), int(at.y), fullwidth * times / parts,
+                               fullheight * times / parts};
+          f.view().drawscaled(area, f.rules.modes);
+          int differing = 0;
+          for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 80; ++x) {
+              const int u = scaledsample(x - area.x, area.width, border.left, width, fullwidth);
+              const int v = scaledsample(y - area.y, area.height, border.top, height, fullheight);
+              const bool stored = u >= 0 && u < width && v >= 0 && v < height;
+              differing += s.at(x, y) != (stored ? f.onblack(v * width + u) : 0);
+            }
+          }
+          EXPECT_EQ(differing, 0) << "border " << border.left << " " << border.top << " "
+                                  << border.right << " " << border.bottom << ", scale " << times
+                                  << "/" << parts << ", kind " << kind;
+        });
+      }
+    }
+  }
 }
 
 TEST(Sprite, ATextureDrawsLikeASpriteOfItsTexels) {
