@@ -4,6 +4,10 @@
 
 namespace tempera {
 
+void entrance::refuse(JNIEnv* env) {
+  IllegalStateException({"another thread is using the library"}).throwjava(env);
+}
+
 void javacall::destroyafterwards(std::unique_ptr<bindingbase> object) {
   if (interrupted_ == nullptr) return;
   object->nextdoomed = std::move(doomed_);

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -73,10 +74,46 @@ class javacall {
   jthrowable thrown_ = nullptr;
 };
 
+// Lets one thread at a time into the library, since its objects, the draw buffer and the state of
+// callbacks are shared by every context. The thread inside may enter again from a callback. Any
+// other is turned away, never made to wait: the thread inside may be waiting for it in Java.
+class entrance {
+ public:
+  entrance() {
+    const void* self = &threadmark_;
+    if (occupant_.load(std::memory_order_relaxed) == self) return;
+    const void* vacant = nullptr;
+    outermost_ = occupant_.compare_exchange_strong(vacant, self, std::memory_order_acquire);
+    admitted_ = outermost_;
+  }
+  entrance(const entrance&) = delete;
+  entrance& operator=(const entrance&) = delete;
+  ~entrance() {
+    if (outermost_) occupant_.store(nullptr, std::memory_order_release);
+  }
+
+  bool admitted() const { return admitted_; }
+
+  // Leaves the IllegalStateException of a thread that was turned away pending.
+  static void refuse(JNIEnv* env);
+
+ private:
+  [[gnu::tls_model("initial-exec")]] static inline thread_local char threadmark_ = 0;
+  static inline std::atomic<const void*> occupant_ = nullptr;
+
+  bool outermost_ = false;
+  bool admitted_ = true;
+};
+
 // The export guard: runs the body of an entry point. A failure releases what the body holds,
 // becomes a pending Java exception, and gives 0, false or null.
 template <class Body>
 auto guarded(JNIEnv* env, Body&& body) -> decltype(body()) {
+  const entrance entered;
+  if (!entered.admitted()) {
+    entrance::refuse(env);
+    return decltype(body())();
+  }
   javacall call(env);
   try {
     return body();
