@@ -5,6 +5,12 @@
 #include "runtime/checks.h"
 
 namespace tempera {
+namespace {
+
+constexpr const char* refused =
+    "the window system refused the pixels: is the window gone, or the display not of 24 bits?";
+
+}  // namespace
 
 canvas::canvas(JNIEnv* env, observable& owner, jobject component, int32_t width, int32_t height)
     : owner_(&owner), java_canvas_(env, component) {
@@ -21,12 +27,14 @@ void canvas::rebind(JNIEnv* env, jobject component, int32_t width, int32_t heigh
 
 void canvas::flip(JNIEnv* env) const {
   if (!show(env, {0, 0, target_->width(), target_->height()})) {
-    throw IllegalStateException({"flip failed"});
+    throw IllegalStateException(formatted("flip failed: %s", refused));
   }
 }
 
 void canvas::flippartial(JNIEnv* env, const rectangle& part) const {
-  if (!show(env, part)) throw IllegalStateException({"backbuffer partial flip failed"});
+  if (!show(env, part)) {
+    throw IllegalStateException(formatted("backbuffer partial flip failed: %s", refused));
+  }
 }
 
 bool canvas::show(JNIEnv* env, const rectangle& part) const {

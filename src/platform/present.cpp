@@ -25,9 +25,15 @@ JAWT getawt(JNIEnv* env) {
   if (entry == nullptr) {
     if (jstring home = javahome(env)) entry = loadjawt(env, home);
   }
+  if (entry == nullptr) {
+    throw RuntimeException(
+        {"getawt: this Java runtime lacks the AWT native interface, as a headless-only one does"});
+  }
   JAWT awt{};
   awt.version = JAWT_VERSION_1_4;
-  if (entry == nullptr || entry(env, &awt) != JNI_TRUE) throw RuntimeException({"getawt"});
+  if (entry(env, &awt) != JNI_TRUE) {
+    throw RuntimeException({"getawt: AWT refused version 1.4 of its native interface"});
+  }
   return awt;
 }
 
@@ -59,15 +65,27 @@ drawingsurface::drawingsurface(JNIEnv* env, const JAWT& awt, jobject component)
   awtlock_.reset(env);
 
   if (component != nullptr) surface_.reset(awt.GetDrawingSurface(env, component));
-  if (!surface_) throw RuntimeException({"awt.getdrawingsurface"});
+  if (!surface_) {
+    throw RuntimeException(
+        {"awt.getdrawingsurface: the component is gone, or has no window of its own, as a "
+         "java.awt.Canvas has"});
+  }
 
   const jint state = surface_->Lock(surface_.get());
-  if ((state & JAWT_LOCK_ERROR) != 0) throw RuntimeException(formatted("ds.lock %d", int(state)));
+  if ((state & JAWT_LOCK_ERROR) != 0) {
+    throw RuntimeException(
+        formatted("ds.lock %d: the component is not displayable: its window is not shown yet, "
+                  "or disposed, or the JVM is headless",
+                  int(state)));
+  }
   surfacelock_.reset(surface_.get());
 
   primestack();
   info_ = {surface_->GetDrawingSurfaceInfo(surface_.get()), {surface_.get()}};
-  if (!info_) throw RuntimeException({"ds.getdrawingsurfaceinfo"});
+  if (!info_) {
+    throw RuntimeException(
+        {"ds.getdrawingsurfaceinfo: AWT could not describe the component's window"});
+  }
 }
 
 bool present(JNIEnv* env, jobject component, const picture& source, const rectangle& part) {

@@ -4,7 +4,7 @@ import org.junit.jupiter.api.Test;
 class ShallowWindowTest extends WindowStage {
   @Test
   void theBlitFails() {
-    assertBadState("flip failed", canvas::ya);
-    assertBadState("backbuffer partial flip failed", () -> canvas.TA(1, 2, 3, 4));
+    assertBadState("flip failed: the window system refused the pixels", canvas::ya);
+    assertBadState("backbuffer partial flip failed: the window", () -> canvas.TA(1, 2, 3, 4));
   }
 }

@@ -1,5 +1,6 @@
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.awt.Component;
 import java.awt.Container;
@@ -68,12 +69,13 @@ class WindowTest extends WindowStage {
     Component lightweight = frame.add(new Container());
     canvas.U(lightweight, WIDTH, HEIGHT);
     assertEquals(
-        "awt.getdrawingsurface", assertThrows(RuntimeException.class, canvas::ya).getMessage());
+        HeadlessTest.NO_WINDOW, assertThrows(RuntimeException.class, canvas::ya).getMessage());
     frame.remove(lightweight);
 
     paint(WIDTH, HEIGHT);
     frame.dispose();
-    assertEquals("ds.lock 1", assertThrows(RuntimeException.class, canvas::ya).getMessage());
+    String notDisplayable = assertThrows(RuntimeException.class, canvas::ya).getMessage();
+    assertTrue(notDisplayable.startsWith("ds.lock 1: "), notDisplayable);
 
     frame.add(component);
     frame.setVisible(true);

@@ -50,9 +50,9 @@ TEST(drawingsurface, releaseswhatithastakeninorderbeforeitraises) {
   constexpr jint changed = JAWT_LOCK_CLIP_CHANGED | JAWT_LOCK_BOUNDS_CHANGED;
   for (const script& row : {
            script{true, changed, true, "lock blit ds.freeinfo ds.unlock free unlock "},
-           script{true, 0, false, "lock ds.unlock free unlock ds.getdrawingsurfaceinfo"},
-           script{true, -3, true, "lock free unlock ds.lock -3"},
-           script{false, 0, true, "lock unlock awt.getdrawingsurface"},
+           script{true, 0, false, "lock ds.unlock free unlock ds.getdrawingsurfaceinfo: "},
+           script{true, -3, true, "lock free unlock ds.lock -3: "},
+           script{false, 0, true, "lock unlock awt.getdrawingsurface: "},
        }) {
     current = row;
     steps.clear();
@@ -60,7 +60,8 @@ TEST(drawingsurface, releaseswhatithastakeninorderbeforeitraises) {
       const drawingsurface locked(&env, awt, &component);
       steps += "blit ";
     } catch (const RuntimeException& failure) {
-      steps += failure.message();
+      const std::string message = failure.message();
+      steps += message.substr(0, message.find(": ") + 2);  // the step; a cause follows
     }
     EXPECT_EQ(steps, row.expected);
   }
