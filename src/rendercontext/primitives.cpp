@@ -80,8 +80,10 @@ void walkline(const segment& ends, const box& clip, Visit visit) {
 }
 
 // The halves of a circle carry two error terms, and the half-width, from row to row. They are not
-// mirror images, and their widths depend on the row that they start from. Each starts close to its
-// first half-width, since stepping there from 0 or from the radius may take a million steps.
+// mirror images. One of the terms falls one behind on each row from the circle's top, so a half
+// that starts below it, where the clip cuts it, starts that far behind: a row is as wide however
+// the circle is cut. Each half starts close to its first half-width, since stepping there from 0 or
+// from the radius may take a million steps.
 struct circle {
   // The greatest half-width whose square, added to `term`, stays within the radius squared.
   int64_t fitting(int64_t term) const { return int64_t(std::sqrt(double(radius * radius - term))); }
@@ -89,9 +91,10 @@ struct circle {
   void fillupper(const pen& with, interval rows) const {
     if (rows.empty()) return;
     int64_t distance = y - rows.begin;
-    int64_t half = fitting(distance * (distance - 1));
+    int64_t half = fitting(distance * distance - std::max(distance, radius - distance));
     int64_t q = distance * distance + half * (half - 1);
     int64_t p = q - distance;
+    q -= radius - distance;
     for (int64_t row = rows.begin; row < rows.end; ++row) {
       for (; std::min(p, q) <= radius * radius; ++half) {
         p += 2 * half;
@@ -108,7 +111,7 @@ struct circle {
     int64_t distance = rows.begin - y;
     int64_t half = std::min(fitting(distance * (distance - 1) - radius) + 1, radius);
     int64_t p = distance * (distance - 1) + half * (half + 1) - radius * (radius + 1);
-    int64_t q = distance * distance + half * (half - 1) - radius * radius;
+    int64_t q = distance * distance + half * (half - 1) - radius * radius - distance;
     for (int64_t row = rows.begin; row < rows.end; ++row, ++distance) {
       while (std::min(p, q) > 0) {
         p -= 2 * half;

@@ -99,8 +99,8 @@ TEST(Primitives, CirclesHaveTheirHalfWidths) {
       {-1, -1, {1, 1, 1}},
       {2, -2, {2, 2, 2, 2, 2}},
       {10, -10, {3, 5, 7, 8, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 9, 9, 8, 8, 7, 5, 4}},
-      {10, -5, {9, 9, 10, 10, 10, 10, 10, 10, 10, 9, 9, 8, 8, 7, 5, 4}},
-      {10, 3, {10, 9, 9, 8, 7, 6, 5, 4}},
+      {10, -5, {9, 10, 10, 10, 10, 10, 10, 10, 10, 9, 9, 8, 8, 7, 5, 4}},
+      {10, 3, {10, 9, 9, 8, 8, 7, 5, 4}},
   };
   for (const auto& [radius, firstrow, halves] : cases) {
     stage s;
@@ -110,6 +110,58 @@ TEST(Primitives, CirclesHaveTheirHalfWidths) {
     int row = 20 + firstrow;
     for (const int half : halves) std::fill_n(&expected[row++ * 64 + 30 - half], 2 * half + 1, 1);
     EXPECT_EQ(s.pixels, expected) << "radius " << radius << " from row " << firstrow;
+  }
+}
+
+// The half-widths of a whole circle from its top row, by the walk that carries its error terms
+// from row to row.
+std::vector<int> halfwidths(int radius) {
+  const int squared = radius * radius;
+  std::vector<int> halves;
+  int d = radius, p = d * d - d, q = d * d, w = 0;
+  for (; d > 0; --d, p -= 2 * d) {
+    for (; p <= squared || q <= squared; ++w) {
+      p += 2 * w;
+      q += 2 * w;
+    }
+    halves.push_back(w - 1);
+    q -= 2 * d;
+  }
+  int a = squared, b = squared - radius;
+  w = radius;
+  for (int e = 0; e <= radius; a += 2 * e, b += 2 * e, ++e) {
+    while (a > squared && b > squared) {
+      a -= 2 * w--;
+      b -= 2 * w;
+    }
+    halves.push_back(w);
+  }
+  return halves;
+}
+
+// A circle drawn across the top of the clip, or in two parts, must not show a seam.
+TEST(Primitives, EveryRowOfACircleKeepsItsWidthWhereverTheClipCutsIt) {
+  for (const int radius : {1, 2, 3, 5, 10, 17, 64, 200}) {
+    const int size = 2 * radius + 3;
+    const int centre = radius + 1;
+    const std::vector<int> halves = halfwidths(radius);
+    ateachwidth([&] {
+      stage s(size, size);
+      int cuts = 0;
+      for (int top = 0; top < size; ++top) {
+        std::ranges::fill(s.pixels, 0);
+        s.context.setclip({0, top, size, size});
+        fillcircle(s.context, centre, centre, radius, {1, BM_REPLACE});
+        std::vector<uint32_t> expected(s.pixels.size());
+        for (int row = std::max(top, 1); row < size - 1; ++row) {
+          const int half = halves[row - 1];
+          std::fill_n(&expected[row * size + centre - half], 2 * half + 1, 1);
+        }
+        cuts += s.pixels != expected;
+      }
+      EXPECT_EQ(cuts, 0) << "of " << size << " clips cut a circle of radius " << radius
+                         << " wrongly";
+    });
   }
 }
 
