@@ -97,21 +97,25 @@ class splitter {
     mesh.triangles.back().corners = corners;
   }
 
-  // The corner where an edge crosses the diagonal. It stands on the ground, and has alpha 0.
+  // The corner where an edge crosses the diagonal. It lies on the edge, so that the tile keeps its
+  // shape, whatever the ground's height there; and it has alpha 0.
   tilecorner splitedge(const tilecorner& from, const tilecorner& to) {
     const tilepoint p = positionof(from);
     const tilepoint q = positionof(to);
     const float dx = q.x - p.x;
     const float dz = q.z - p.z;
     const float f = falling_ ? ((fallingsum - p.x) - p.z) / (dz + dx) : (p.x - p.z) / (dz - dx);
-    const auto fogdepth = uint16_t(
-        between(int32_t(mesh.vertices[from.vertex].w), int32_t(mesh.vertices[to.vertex].w), f));
+    const vector4 start = mesh.vertices[from.vertex];
+    const vector4 end = mesh.vertices[to.vertex];
+    const auto fogdepth = uint16_t(between(int32_t(start.w), int32_t(end.w), f));
+    const float y = start.y + (end.y - start.y) * f;
     const auto channel = [f](int a, int b) { return between(a, b, f) & 0xFF; };
-    return {.colour = maprgb(channel, from.colour, to.colour),
-            .mapcolour = 0,
-            .u = from.u + (to.u - from.u) * f,
-            .v = from.v + (to.v - from.v) * f,
-            .vertex = mesh.addvertex(mesh.vertexat({p.x + f * dx, p.z + f * dz}, 0, fogdepth))};
+    return {
+        .colour = maprgb(channel, from.colour, to.colour),
+        .mapcolour = 0,
+        .u = from.u + (to.u - from.u) * f,
+        .v = from.v + (to.v - from.v) * f,
+        .vertex = mesh.addvertex(mesh.vertexatheight({p.x + f * dx, p.z + f * dz}, y, fogdepth))};
   }
 
   bool falling_;
@@ -124,10 +128,8 @@ void splitground(tile& target, diagonal line, const heightgrid& heights, groundp
   splitter split(target, line, heights, at);
   if (!target.issplit() && target.visiblecount > 0) {
     for (const tiletriangle& triangle : target.visibletriangles()) split.add(triangle);
-    if (split.mesh.fits()) {
-      split.mesh.store(pool, target);
-      target.shadow = {};  // like any new mesh, it shows no shadow until one on it changes
-    }
+    // The shadow texels go by position, so they serve the pieces as they served the whole.
+    if (split.mesh.fits()) split.mesh.store(pool, target);
   }
   for (tiletriangle& triangle : target.visibletriangles()) triangle.side = split.classify(triangle);
 }

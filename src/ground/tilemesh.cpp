@@ -12,10 +12,10 @@ tilemesh::tilemesh(const heightgrid& heights, groundpoint at) : heights_(heights
 }
 
 vector4 tilemesh::vertexat(tilepoint position, int32_t lift, float fogdepth) const {
-  const float x = origin_.x + position.x;
-  const float z = origin_.z + position.z;
-  const wrapping y = wrapping(heights_.heightat(trunctoint(x), trunctoint(z))) + lift;
-  return {x, float(int32_t(y)), z, fogdepth};
+  vector4 vertex = vertexatheight(position, 0, fogdepth);
+  const wrapping y = wrapping(heights_.heightat(trunctoint(vertex.x), trunctoint(vertex.z))) + lift;
+  vertex.y = float(int32_t(y));
+  return vertex;
 }
 
 uint8_t tilemesh::addvertex(const vector4& vertex) {

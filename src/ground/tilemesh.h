@@ -22,6 +22,10 @@ class tilemesh {
 
   // The vertex that stands `lift` below the ground at a position.
   vector4 vertexat(tilepoint position, int32_t lift, float fogdepth) const;
+  // The vertex at a position and height of its own.
+  vector4 vertexatheight(tilepoint position, float y, float fogdepth) const {
+    return {origin_.x + position.x, y, origin_.z + position.z, fogdepth};
+  }
   tilepoint positionof(const vector4& vertex) const {
     return {vertex.x - origin_.x, vertex.z - origin_.z};
   }

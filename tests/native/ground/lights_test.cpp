@@ -153,7 +153,7 @@ TEST_F(TileSplit, CutsWhatCrossesTheDiagonal) {
   }
 }
 
-TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheGround) {
+TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheCutEdge) {
   create(0, [](int x, int) { return 10 * x; });
   const tile& split = build({.y = {-40},
                              .fogdepth = {10, 0, 31},
@@ -166,7 +166,9 @@ TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheGround) {
 
   ASSERT_EQ(split.vertices.count(), 5);
   EXPECT_EQ(split.vertices[0].w, 10);
-  EXPECT_EQ(split.vertices[4].xyz(), (vector3{192, 15, 192}));
+  // Halfway between the cut edge's ends, 10 - 40 and 20 - 40, where the ground itself is at 15.
+  EXPECT_EQ(split.vertices[2].y, -20);
+  EXPECT_EQ(split.vertices[4].xyz(), (vector3{192, -25, 192}));
   const tilecorner cut = split.triangles[0].corners[2];  // from the third corner to the first
   EXPECT_EQ(cut.colour,
             maprgb([](int p, int q) { return p + (q - p) / 2; }, to.colour, from.colour));
@@ -174,6 +176,25 @@ TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheGround) {
   EXPECT_EQ(cut.v, 8128);
   EXPECT_EQ(split.vertices[4].w, 5);  // the last corners given on the diagonal have 10 and 0
   EXPECT_FALSE(terrain->findtile({0, 0})->issplit());
+}
+
+TEST_F(TileSplit, KeepsTheShapeOfARaisedTile) {
+  // On level ground: halfway along the cut edge, and then three quarters of the way.
+  const struct {
+    int32_t cover;
+    tilearrays arrays;
+    vector3 cut;
+  } cases[] = {
+      {3, {.y = {-40}}, {192, -40, 192}},
+      {2, {.x = {0, 96, 0}, .z = {0, 0, 32}, .y = {-40, -40, -80}}, {152, -70, 152}},
+  };
+  for (const auto& each : cases) {
+    const tile& split = build(each.arrays);
+    const int before = split.vertices.count();
+    add(1, each.cover);
+    ASSERT_EQ(split.vertices.count(), before + 1) << each.cover;
+    EXPECT_EQ(split.vertices[before].xyz(), each.cut) << each.cover;
+  }
 }
 
 TEST_F(TileSplit, HappensOnceAndOnlyForAFirstLight) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "support/groundstage.h"
+#include "support/widths.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -82,6 +86,35 @@ TEST_F(GroundShadows, DarkenOnlyTheirCellsAndWrapAt256) {
   EXPECT_EQ(allocatedbytes, before);
   draw({2, 1});
   EXPECT_TRUE(terrain->findtile({2, 1})->shadow.shadowblock.isnull());
+}
+
+TEST_F(GroundShadows, StayOnATileThatALightSplits) {
+  // Along either diagonal; the light adds nothing to the colours.
+  ateachwidth([&] {
+    for (const int32_t cover : {2, 3}) {
+      create(GROUND_SHADOWS);
+      build({.texture = {200}});
+      terrain->addshadow(square({8, 0, 8, 8}), {128, 0, 128});
+      draw();
+      const int open = blueof(at(32, 96));
+      ASSERT_EQ(blueof(at(100, 110)), (open + 1) * 210 >> 8);
+      const std::vector<uint32_t> whole = pixels;
+
+      terrain->addlight({1, {128, -100, 128}, 264, 0, ints(16, cover)});
+      ASSERT_TRUE(terrain->findtile(middle)->issplit());
+      std::ranges::fill(pixels, 0);
+      draw();
+      // The pieces step the coordinates by which the shadow is looked up a little differently,
+      // which shows only as a pixel at the edge of a cell that reads its neighbour.
+      int most = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        most = std::max(most, std::abs(blueof(pixels[i]) - blueof(whole[i])));
+      }
+      EXPECT_LE(most, 8) << cover;
+      EXPECT_EQ(blueof(at(32, 96)), open) << cover;
+      EXPECT_EQ(blueof(at(100, 110)), (open + 1) * 210 >> 8) << cover;
+    }
+  });
 }
 
 TEST_F(GroundShadows, NeedTheFlagAndCellsThatCanBeLaidOut) {
