@@ -33,14 +33,18 @@ bool isbefore(float z, float near) {
   return std::bit_cast<int32_t>(z) < std::bit_cast<int32_t>(near);
 }
 
-// Works in the lane order of a projectedvertex's screen position: y, then x.
+// Works in the lane order of a projectedvertex's screen position: y, then x. In a parallel view
+// every point has the reciprocal of the divisor, so that textures run evenly over the screen.
 template <bool Perspective>
 struct projector {
   explicit projector(const projection& view, float factor = 1)
-      : scale{factor * view.scaley, factor * view.scalex}, centre{view.centrey, view.centrex} {}
+      : scale{factor * view.scaley, factor * view.scalex},
+        centre{view.centrey, view.centrex},
+        fixed(simd::repeat(factor)) {}
 
   void operator()(float4 point, projectedvertex& out) const {
-    const float4 reciprocal = simd::approximatereciprocal(shuffle<2, 2, 2, 2>(point));
+    const float4 reciprocal =
+        Perspective ? simd::approximatereciprocal(shuffle<2, 2, 2, 2>(point)) : fixed;
     const float4 factor = Perspective ? reciprocal * scale : scale;
     const float4 screen =
         simd::tofloat(simd::roundtoint(factor * shuffle<1, 0, 3, 3>(point) + centre));
@@ -49,7 +53,7 @@ struct projector {
                 sizeof record);
   }
 
-  float4 scale, centre;
+  float4 scale, centre, fixed;
 };
 
 template <class Project>

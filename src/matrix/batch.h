@@ -23,7 +23,7 @@ struct projectedvertex {
   vector4 point;     // camera space
   float screeny;     // a whole number
   float screenx;     // a whole number
-  float reciprocal;  // approximately 1 / point.z
+  float reciprocal;  // approximately 1 / point.z; in a parallel view 1 / the divisor
   float padding;
 };
 
@@ -47,7 +47,8 @@ void projectpoints(std::span<projectedvertex> vertices, const projection& view);
 bool transformprojectpoints(const matrix& transform, std::span<const vector4> points,
                             std::span<projectedvertex> out, const projection& view);
 
-// A parallel projection: every point is divided by `depth` in place of its own.
+// A parallel projection: every point is divided by `depth` in place of its own, and takes
+// 1 / `depth` as its reciprocal.
 bool transformprojectpointsscaled(const matrix& transform, std::span<const vector4> points,
                                   std::span<projectedvertex> out, const projection& view,
                                   int32_t depth);

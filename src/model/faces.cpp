@@ -1,6 +1,7 @@
 #include "model/faces.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/lighting.h"
 #include "rendercontext/drawbuffer.h"
@@ -146,7 +147,9 @@ class facepipeline {
     percorner<vector3> points;
     std::ranges::transform(mesh_.cornersof(face), points.begin(),
                            [&](int vertex) { return projected(vertex).point.xyz(); });
-    const clippedpolygon polygon = clipnear(setup_.corners, points, view_);
+    const clippedpolygon polygon = clipnear(
+        setup_.corners, points, view_,
+        request_.divisor == perspective ? std::nullopt : std::optional(float(request_.divisor)));
     for (int last = 2; last < polygon.count; ++last) {
       setup_.corners = {polygon.corners[0], polygon.corners[last - 1], polygon.corners[last]};
       fill(face, texture, false);

@@ -17,8 +17,9 @@ uint32_t lerpcolour(uint32_t from, uint32_t to, float fraction) {
 }  // namespace
 
 clippedpolygon clipnear(const std::array<trianglecorner, 3>& corners,
-                        const std::array<vector3, 3>& points, const projection& view) {
-  const float reciprocal = 1 / view.near;
+                        const std::array<vector3, 3>& points, const projection& view,
+                        std::optional<float> divisor) {
+  const float reciprocal = 1 / divisor.value_or(view.near);
   const auto cut = [&](int from, int to) {
     const float fraction = (view.near - points[from].z) / (points[to].z - points[from].z);
     const auto lerp = [=](float a, float b) { return (b - a) * fraction + a; };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "matrix/batch.h"
 #include "matrix/vector.h"
@@ -17,7 +18,10 @@ struct clippedpolygon {
 
 // `points` are the corners in camera space. A corner before the near distance needs only its
 // colour and texture coordinates. The corners that the cut makes are not rounded to whole pixels.
+// In a parallel view they are divided by the `divisor`, as the other corners are, in place of the
+// near distance, and take its reciprocal.
 clippedpolygon clipnear(const std::array<trianglecorner, 3>& corners,
-                        const std::array<vector3, 3>& points, const projection& view);
+                        const std::array<vector3, 3>& points, const projection& view,
+                        std::optional<float> divisor = {});
 
 }  // namespace tempera

@@ -63,7 +63,8 @@ TEST(Batch, AFixedDepthRoundsHalvesToEven) {
   transformprojectpointsscaled({}, points, out, view, 1024);
   EXPECT_EQ(out[0].screenx, 322);
   EXPECT_EQ(out[0].screeny, 244);
-  EXPECT_NEAR(out[0].reciprocal, 0.01, 0.01 / 2048);
+  EXPECT_EQ(out[0].reciprocal, 1.0F / 1024);
+  EXPECT_EQ(out[1].reciprocal, 1.0F / 1024);
   EXPECT_EQ(out[1].screenx, float(INT32_MIN));
 }
 

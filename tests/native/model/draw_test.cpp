@@ -220,6 +220,71 @@ TEST_F(wideview, keepsthenearfacesofapointlitmodel) {
   EXPECT_NE(rgbat(320, 300), 0U);
 }
 
+// A square of 100 x 100 about the axis of view, slanted so that its depth runs from `left`, at
+// x = -50, to `right`.
+std::vector<testface> slantedsquare(float left, float right, uint32_t colour, uint16_t texture) {
+  const auto at = [=](float x, float y) {
+    return vector3{x, y, left + (x + 50) * (right - left) / 100};
+  };
+  return {{{{at(50, -50), at(-50, -50), at(-50, 50)}}, colour, texture},
+          {{{at(50, -50), at(-50, 50), at(50, 50)}}, colour, texture}};
+}
+
+TEST_F(wideview, mapstexturesevenlyinaparallelview) {
+  // Checks of 16 x 16 texels over the square, which the divisor shows 128 pixels wide, at 256 to
+  // 384 across and 176 to 304 down: a check to 16 pixels.
+  std::vector<uint32_t> checks(size_t(texturesize) * texturesize);
+  for (int y = 0; y < texturesize; ++y) {
+    for (int x = 0; x < texturesize; ++x) {
+      checks[size_t(y) * texturesize + x] = ((x ^ y) & 16) != 0 ? 0xFFFF0000 : 0xFF0000FF;
+    }
+  }
+  context.textures()->store(1, {.opaque = true}, checks);
+  const auto evenlyedged = [](const std::vector<int>& found, int first, int last) {
+    bool even = std::ssize(found) == (last - first) / 16 + 1;
+    for (size_t i = 0; even && i < found.size(); ++i) {
+      even = std::abs(found[i] - (first + 16 * int(i))) <= 1;
+    }
+    return even;
+  };
+  // Texels are filtered, so an edge is where red gives way to blue or blue to red.
+  const auto edgesalong = [](auto colourat, int from, int to) {
+    const auto isred = [&](int i) { return redof(colourat(i)) > blueof(colourat(i)); };
+    std::vector<int> found;
+    for (int i = from + 1; i < to; ++i) {
+      if (isred(i) != isred(i - 1)) found.push_back(i);
+    }
+    return found;
+  };
+  // Rows and columns that keep a pixel's distance from the edges of the checks.
+  const auto amid = [](int at) { return (at - 256) % 16 > 1 && (at - 256) % 16 < 14; };
+
+  for (const auto& [near, far, left, firstedge] :
+       {std::tuple(60, 160, 256, 272), {20, 100, 304, 320}}) {
+    model square = litmodel(slantedsquare(float(near), float(far), 0xFFFFFFFF, 1));
+    for (int corner = 0; corner < 3; ++corner) {
+      for (int face = 0; face < 2; ++face) {
+        const vector4 point = square.positions[3 * face + corner];
+        square.texcoords[corner][face] = {(point.x + 50) * 163.84F, (point.y + 50) * 163.84F};
+      }
+    }
+    ateachwidth([&] {
+      show(square, {.divisor = 400});
+      ASSERT_EQ(painted(), (edges{left, 176, 384, 304}));
+      for (int y = 176; y < 304; ++y) {
+        if (!amid(y)) continue;
+        const auto found = edgesalong([&](int x) { return rgbat(x, y); }, left, 384);
+        EXPECT_TRUE(evenlyedged(found, firstedge, 368)) << "row " << y << " from " << near;
+      }
+      for (int x = left; x < 384; ++x) {
+        if (!amid(x)) continue;
+        const auto found = edgesalong([&](int y) { return rgbat(x, y); }, 176, 304);
+        EXPECT_TRUE(evenlyedged(found, 192, 288)) << "column " << x << " from " << near;
+      }
+    });
+  }
+}
+
 TEST_F(modeldraw, fogsbydepth) {
   addtexture(1, 0xFFFFFFFF);
   context.fogcolour = 0x0000FC;
