@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "model/faces.h"
 #include "model/lighting.h"
@@ -20,20 +21,27 @@ std::array<vector3, 2> verticalaxis(const modelbounds& box, const matrix& modelv
 
 // The depths that the model's axis, widened by its radius, covers; nothing if that is out of view.
 std::optional<depthrange> cull(const modelbounds& box, const matrix& modelview,
-                               const rendercontext& context) {
+                               const rendercontext& context, int32_t divisor) {
   const auto [a, b] = verticalaxis(box, modelview, 0, 0);
   const vector3 reach = tovector(box.hradius, box.hradius, box.hradius);
   const vector3 least = minimum(a, b) - reach;
   const vector3 most = maximum(a, b) + reach;
   if (least.z >= context.far || context.near >= most.z) return std::nullopt;
 
-  const float reciprocal = 1 / most.z;
-  const auto misses = [=](float from, float to, float scale, float clipfrom, float clipto) {
-    return from * scale * reciprocal >= clipto || clipfrom >= to * scale * reciprocal;
-  };
+  // Whether the box, scaled by `reciprocal`, lies off the clip.
   const cliplimits clip = context.clipbounds();
-  if (misses(least.x, most.x, context.scalex, clip.left, clip.right) ||
-      misses(least.y, most.y, context.scaley, clip.top, clip.bottom)) {
+  const auto outside = [&](float reciprocal, bool mirrored) {
+    const auto misses = [=](float from, float to, float scale, float clipfrom, float clipto) {
+      if (mirrored) std::swap(from, to);
+      return from * scale * reciprocal >= clipto || clipfrom >= to * scale * reciprocal;
+    };
+    return misses(least.x, most.x, context.scalex, clip.left, clip.right) ||
+           misses(least.y, most.y, context.scaley, clip.top, clip.bottom);
+  };
+  // A parallel view draws the model at the divisor's scale, not at that of its farthest depth. It
+  // is culled only when it is off the clip at both, so that the depth's scale loses nothing.
+  if (outside(1 / most.z, false) &&
+      (divisor == perspective || outside(1 / float(divisor), divisor < 0))) {
     return std::nullopt;
   }
   return depthrange{least.z, most.z};
@@ -69,7 +77,7 @@ void draw(model& mesh, renderer& scratch, const drawrequest& request) {
   const rendercontext& context = mesh.context();
   const matrix modelview = matrix::multiply(context.camera(), request.placement);
   const modelbounds& box = ensurebounds(mesh);
-  const std::optional<depthrange> depths = cull(box, modelview, context);
+  const std::optional<depthrange> depths = cull(box, modelview, context, request.divisor);
   if (!depths) return;
   if (!request.screenaxis.empty()) {
     writescreenaxis(box, modelview, context.targetprojection(), request);

@@ -103,7 +103,7 @@ TEST_F(modeldraw, cullsbytheaxisanditsradius) {
   model mesh = post();
   for (const auto& each : cases) {
     modeldrawcount = 0;
-    show(mesh, {.placement = {.translation = each.first}, .divisor = 4096});
+    show(mesh, {.placement = {.translation = each.first}});
     EXPECT_EQ(modeldrawcount == 1, each.second) << &each - cases;
   }
 }
@@ -228,6 +228,34 @@ std::vector<testface> slantedsquare(float left, float right, uint32_t colour, ui
   };
   return {{{{at(50, -50), at(-50, -50), at(-50, 50)}}, colour, texture},
           {{{at(50, -50), at(-50, 50), at(50, 50)}}, colour, texture}};
+}
+
+TEST_F(wideview, drawsafixeddivisorasaparallelview) {
+  // At the divisor of 400 a unit is 512 / 400 = 1.28 pixels at any depth.
+  constexpr int32_t divisor = 400;
+  model card = litmodel({{{{{20, -20, 0}, {-20, -20, 0}, {-20, 20, 0}}}, red},
+                         {{{{20, -20, 0}, {-20, 20, 0}, {20, 20, 0}}}, red}});
+  const std::pair<vector3, edges> cards[] = {
+      // From 320 + 80 x 1.28 to 320 + 120 x 1.28, and 240 -+ 20 x 1.28.
+      {{100, 0, 400}, {422, 214, 474, 266}},
+      {{100, 0, 200}, {422, 214, 474, 266}},
+      {{100, 0, 100}, {422, 214, 474, 266}},
+      {{100, 0, 60}, {422, 214, 474, 266}},
+      {{-100, 0, 60}, {166, 214, 218, 266}},
+      {{0, 150, 60}, {294, 406, 346, 458}},
+      // Its left side at 320 + 249 x 1.28 = 638.72, and at 640: off the clip.
+      {{269, 0, 100}, {639, 214, 640, 266}},
+      {{270, 0, 100}, {}}};
+  for (const auto& [place, expected] : cards) {
+    modeldrawcount = 0;
+    show(card, {.placement = {.translation = place}, .divisor = divisor});
+    EXPECT_EQ(painted(), expected) << place.x << ", " << place.z;
+    EXPECT_EQ(modeldrawcount, expected == edges{} ? 0U : 1U) << place.x << ", " << place.z;
+  }
+
+  // Through the near distance of 50 at x = -12.5, which is 320 - 16.
+  EXPECT_EQ(show(litmodel(slantedsquare(20, 100, red, notexture)), {.divisor = divisor}), 3);
+  EXPECT_EQ(painted(), (edges{304, 176, 384, 304}));
 }
 
 TEST_F(wideview, mapstexturesevenlyinaparallelview) {
