@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <exception>
 
+#include "platform/callsite.h"
 #include "platform/faulthandler.h"
 #include "runtime/guard.h"
 #include "util/memorymanager/memorymanager.h"
@@ -48,6 +49,17 @@ fault lastfault;  // one thread at a time runs under the guard
   throw RuntimeException(describe(lastfault));
 }
 
+// Whether the word on top of the stack is the return address of a call in the library's own code:
+// the stack of a fault in memset, memcpy or memmove, which push nothing. Any other state of the
+// stack, or a caller outside the library, leaves the fault to the next handler.
+bool iscallfromowncode(uintptr_t returnaddress) {
+  constexpr uint8_t callrelative = 0xE8;            // followed by 4 bytes of displacement
+  constexpr uint8_t callindirect[] = {0xFF, 0x15};  // through the import or offset table
+  if (!isowncode(returnaddress - 6) || !isowncode(returnaddress - 1)) return false;
+  const auto* code = reinterpret_cast<const uint8_t*>(returnaddress);
+  return code[-5] == callrelative || (code[-6] == callindirect[0] && code[-5] == callindirect[1]);
+}
+
 }  // namespace
 
 void installtranslator() {
@@ -72,14 +84,18 @@ messagetext describe(const fault& met) {
 }
 
 bool translateseh(const fault& met, resumption& thread) {
+  if (javacall::running() == nullptr) return false;
   // A call to where there is no code has pushed its return address already.
   auto* stack = reinterpret_cast<uintptr_t*>(thread.stack);
   const bool straycall = met.code == faultcode::accessviolation && met.address == met.instruction;
-  if (!isowncode(straycall ? *stack : met.instruction)) return false;
-  if (javacall::running() == nullptr) return false;
-
-  // The unwinder looks for the call one byte before a return address.
-  if (!straycall) *--stack = met.instruction + 1;
+  if (isowncode(straycall ? *stack : met.instruction)) {
+    // The unwinder looks for the call one byte before a return address.
+    if (!straycall) *--stack = met.instruction + 1;
+  } else if (!iscruntimecode(met.instruction) || !iscallfromowncode(*stack) ||
+             !canthrowfrom(*stack)) {
+    // The JVM's code, or the C library called by anything but this library (the JVM among them).
+    return false;
+  }
   lastfault = met;
   thread = {reinterpret_cast<uintptr_t>(&throwfault), reinterpret_cast<uintptr_t>(stack)};
   return true;

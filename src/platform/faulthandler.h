@@ -52,7 +52,9 @@ struct resumption {
 messagetext describe(const fault& met);
 
 // For the handler. If the fault is the library's, changes `thread` so that the faulting instruction
-// seems to have called a function that throws. So nothing unwinds through the system's frames.
+// seems to have called a function that throws. So nothing unwinds through the system's frames. A
+// fault in a function of the C library that the library has called is the library's too; the call
+// into that function then seems to have gone to the one that throws.
 bool translateseh(const fault& met, resumption& thread);
 
 // Each system supplies these two.
@@ -61,5 +63,9 @@ bool translateseh(const fault& met, resumption& thread);
 void installfaulthandler();
 
 bool isowncode(uintptr_t address);
+
+// Whether an address lies in the code of the C library, whose memset, memcpy and memmove the
+// library calls.
+bool iscruntimecode(uintptr_t address);
 
 }  // namespace tempera

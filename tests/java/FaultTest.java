@@ -13,6 +13,8 @@ class FaultTest extends Stage {
   static final int WRITE = 2;
   static final int EXECUTE = 3;
   static final int ILLEGAL = 4;
+  static final int FILL = 5; // memset in the C library
+  static final int COPY = 6; // memcpy in the C library
 
   static {
     System.loadLibrary("faulty");
@@ -62,6 +64,46 @@ class FaultTest extends Stage {
       faultInJava();
       System.gc();
     }
+  }
+
+  @Test
+  void faultsInTheCLibraryThatTheLibraryCallsAreNamedAlike() {
+    for (int round = 0; round < 3; round++) {
+      assertViolation(1, messageOf(FILL));
+      assertViolation(0, messageOf(COPY));
+      faultInJava();
+    }
+    runUnderGuard(() -> assertViolation(1, messageOf(FILL)), true);
+  }
+
+  @Test
+  void aCallbackDuringADrawMeetsTheJavasOwnNullChecks() {
+    context.onInfo =
+        id -> {
+          context.l(id, 0, 0, true, false, false, 0, 0, 0, 0, 0, true, true);
+          return true;
+        };
+    ModelBuilder builder = new ModelBuilder().quad(-10, -10, 10, 10, 500, 64);
+    builder.textures = new short[] {1, 1};
+    xa model = builder.build(this);
+    int[] calls = {0};
+    context.onTexture =
+        id -> {
+          // Often enough for compiled code, whose null checks are faults.
+          for (int i = 0; i < 20_000; i++) {
+            faultInJava();
+          }
+          calls[0]++;
+          return false;
+        };
+    k renderer = new k();
+    renderer.ya(context, 4, 8);
+    qa here = identity();
+    renderer.MA(model, here, null, 0);
+    assertTrue(calls[0] > 0);
+    renderer.p();
+    model.p();
+    here.p();
   }
 
   @Test

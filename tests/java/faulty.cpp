@@ -17,6 +17,8 @@ JNIEXPORT jint JNICALL Java_FaultTest_fault(JNIEnv* env, jclass, jint kind, jint
     if (kind == FaultTest_WRITE) faults::write();
     if (kind == FaultTest_EXECUTE) faults::execute();
     if (kind == FaultTest_ILLEGAL) faults::illegal();
+    if (kind == FaultTest_FILL) faults::fill();
+    if (kind == FaultTest_COPY) faults::copy();
     return kind;
   });
 }

@@ -1,9 +1,12 @@
 #include "platform/faulthandler.h"
 
+#include <link.h>
 #include <ucontext.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
+#include <span>
 
 // Where the linker has put the library's first byte and the end of its code.
 [[gnu::visibility("hidden")]] extern const char imagestart[] asm("__ehdr_start");
@@ -23,6 +26,37 @@ constexpr int stackregister = REG_ESP;
 constexpr greg_t writebit = 2;  // of a page fault's error code
 
 struct sigaction previous[NSIG];
+
+// The executable segment of the C library.
+struct coderange {
+  uintptr_t start = 0;
+  uintptr_t end = 0;
+};
+coderange cruntime;
+
+// The object that holds memset, as this library calls it, is the C library.
+coderange findcruntime() {
+  void* (*volatile fill)(void*, int, size_t) = &std::memset;
+  struct search {
+    uintptr_t probe;
+    coderange found;
+  } within{reinterpret_cast<uintptr_t>(fill), {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, size_t, void* data) {
+        auto& search = *static_cast<struct search*>(data);
+        for (const ElfW(Phdr) & segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
+          const uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+          const bool executable = segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0;
+          if (executable && search.probe - start < segment.p_memsz) {
+            search.found = {start, start + segment.p_memsz};
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &within);
+  return within.found;
+}
 
 faultcode arithmeticcode(int reason) {
   switch (reason) {
@@ -85,6 +119,7 @@ void handle(int number, siginfo_t* info, void* context) {
 
 // The link option `-z nodelete` keeps the library loaded.
 void installfaulthandler() {
+  cruntime = findcruntime();
   for (const int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
     // Read first: the JVM's threads may be in the new handler before the call that sets it returns.
     sigaction(number, nullptr, &previous[number]);
@@ -97,6 +132,10 @@ void installfaulthandler() {
 
 bool isowncode(uintptr_t address) {
   return address >= uintptr_t(imagestart) && address < uintptr_t(codeend);
+}
+
+bool iscruntimecode(uintptr_t address) {
+  return address - cruntime.start < cruntime.end - cruntime.start;
 }
 
 }  // namespace tempera

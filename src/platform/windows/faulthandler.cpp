@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace tempera {
 namespace {
 
@@ -15,6 +17,43 @@ constexpr auto stackregister = &CONTEXT::Esp;
 
 uintptr_t imagestart = 0;
 uintptr_t imagesize = 0;
+uintptr_t cruntimestart = 0;
+uintptr_t cruntimesize = 0;
+
+uintptr_t sizeofimage(HMODULE module) {
+  const uintptr_t headers =
+      uintptr_t(module) + reinterpret_cast<IMAGE_DOS_HEADER*>(module)->e_lfanew;
+  return reinterpret_cast<IMAGE_NT_HEADERS*>(headers)->OptionalHeader.SizeOfImage;
+}
+
+// Where a jump through the import table, which the linker puts in this library, leads.
+uintptr_t pastimport(uintptr_t code) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(code);
+  if (bytes[0] != 0xFF || bytes[1] != 0x25) return code;
+  int32_t operand = 0;
+  std::memcpy(&operand, bytes + 2, sizeof(operand));
+#ifdef _WIN64
+  const uintptr_t slot = code + 6 + intptr_t(operand);  // relative to the next instruction
+#else
+  const auto slot = uintptr_t(uint32_t(operand));
+#endif
+  return *reinterpret_cast<const uintptr_t*>(slot);
+}
+
+// The module that holds memset, as this library calls it, is the C library.
+void findcruntime() {
+  void* (*volatile fill)(void*, int, size_t) = &std::memset;
+  uintptr_t code = reinterpret_cast<uintptr_t>(fill);
+  if (isowncode(code)) code = pastimport(code);
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                          reinterpret_cast<LPCWSTR>(code), &module) ||
+      uintptr_t(module) == imagestart) {
+    return;
+  }
+  cruntimestart = uintptr_t(module);
+  cruntimesize = sizeofimage(module);
+}
 
 LONG CALLBACK handle(EXCEPTION_POINTERS* pointers) {
   const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
@@ -37,11 +76,13 @@ void installfaulthandler() {
     return;
   }
   imagestart = uintptr_t(self);
-  const uintptr_t headers = imagestart + reinterpret_cast<IMAGE_DOS_HEADER*>(self)->e_lfanew;
-  imagesize = reinterpret_cast<IMAGE_NT_HEADERS*>(headers)->OptionalHeader.SizeOfImage;
+  imagesize = sizeofimage(self);
+  findcruntime();
   AddVectoredExceptionHandler(TRUE, handle);
 }
 
 bool isowncode(uintptr_t address) { return address - imagestart < imagesize; }
+
+bool iscruntimecode(uintptr_t address) { return address - cruntimestart < cruntimesize; }
 
 }  // namespace tempera

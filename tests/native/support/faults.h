@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Processor faults that neither the compiler nor a sanitizer sees coming.
 namespace tempera::faults {
@@ -9,11 +11,21 @@ inline constexpr uintptr_t nowhere = 0xAB0;
 
 inline volatile uintptr_t badaddress = nowhere;
 inline volatile int zero = 0;
+inline volatile size_t length = 1;  // unknown to the compiler, which so calls the C library
+inline char scratch[16];
 
 [[gnu::no_sanitize("undefined")]] inline void divide() { zero = 7 / zero; }
 inline void read() { zero = *reinterpret_cast<volatile int*>(badaddress); }
 inline void write() { *reinterpret_cast<volatile int*>(badaddress) = 1; }
 inline void execute() { reinterpret_cast<void (*)()>(badaddress)(); }
 inline void illegal() { asm volatile("ud2"); }
+// Faults in the C library. Out of line, so that the call into them is one that an exception may
+// leave (see platform/callsite.h).
+[[gnu::noinline]] inline void fill() {
+  std::memset(reinterpret_cast<void*>(badaddress), 0, length);
+}
+[[gnu::noinline]] inline void copy() {
+  std::memcpy(scratch, reinterpret_cast<const void*>(badaddress), length);
+}
 
 }  // namespace tempera::faults
