@@ -23,6 +23,12 @@ constexpr uint8_t unlitkind = 6;
 // Whether a triangle in camera space turns its front to the eye.
 bool faceseye(vector3 a, vector3 b, vector3 c) { return dot(b, cross(a - b, c - b)) > 0; }
 
+// The same in a parallel view, whose eye lies infinitely far back along the axis: as the corners
+// wind on the screen, which scales each axis by its own sign.
+bool facesaxis(vector3 a, vector3 b, vector3 c, const projection& view) {
+  return cross(a - b, c - b).z * (view.scalex * view.scaley) > 0;
+}
+
 // One model draw. A texture lookup may move the model's arrays, so they are only ever indexed. It
 // may also change the context, so what the projection went by is kept here.
 class facepipeline {
@@ -102,6 +108,15 @@ class facepipeline {
     return kept.first(count);
   }
 
+  // For a face that crosses the near distance, whose corners are not all on the screen.
+  bool facesviewer(const projectedvertex& a, const projectedvertex& b,
+                   const projectedvertex& c) const {
+    const vector3 pa = a.point.xyz();
+    const vector3 pb = b.point.xyz();
+    const vector3 pc = c.point.xyz();
+    return request_.divisor == perspective ? faceseye(pa, pb, pc) : facesaxis(pa, pb, pc, view_);
+  }
+
   // False when a face lies outside the depths of the model's bounds, which are then out of date.
   bool insertfaces() const {
     const auto clipwidth = float(drawbuffer.width());
@@ -113,7 +128,7 @@ class facepipeline {
       const bool shows = before == 0
                              ? effectof(face) != noeffect ||
                                    (isfrontfacing(a, b, c) && !isoffscreen(a, b, c, clipwidth))
-                             : before < 3 && faceseye(a.point.xyz(), b.point.xyz(), c.point.xyz());
+                             : before < 3 && facesviewer(a, b, c);
       if (!shows || mesh_.isinvisible(face)) continue;
       const float depth = (c.point.z + b.point.z + a.point.z) * third;
       const uint8_t priority = mesh_.facepriorities.isnull() ? 0 : mesh_.facepriorities[face];

@@ -258,6 +258,30 @@ TEST_F(wideview, drawsafixeddivisorasaparallelview) {
   EXPECT_EQ(painted(), (edges{304, 176, 384, 304}));
 }
 
+TEST_F(wideview, showsthefrontsofthefacesofaparallelviewthatcrossthenear) {
+  // Steep enough that the eye lies behind its plane, z = 5x - 60, yet it turns its front to a view
+  // along the axis, as the winding of its corners on the screen tells. Cut at x = 22, 320 + 28.16.
+  const percorner<vector3> lower{{{30, -50, 90}, {10, -50, -10}, {10, 50, -10}}};
+  const percorner<vector3> upper{{{30, -50, 90}, {10, 50, -10}, {30, 50, 90}}};
+  model front = litmodel({{lower, red}, {upper, red}});
+  model back = litmodel({{reversed(lower), red}, {reversed(upper), red}});
+  const struct {
+    model& mesh;
+    int32_t divisor;
+    edges expected;
+  } cases[] = {
+      {front, 400, {348, 176, 358, 304}},
+      {back, 400, {}},
+      // The eye at the origin sees the other side: from 320 + 30 x 512 / 90 to 320 + 22 x 512 / 50.
+      {front, perspective, {}},
+      {back, perspective, {491, 0, 545, 480}},
+  };
+  for (const auto& each : cases) {
+    show(each.mesh, {.divisor = each.divisor});
+    EXPECT_EQ(painted(), each.expected) << &each - cases;
+  }
+}
+
 TEST_F(wideview, mapstexturesevenlyinaparallelview) {
   // Checks of 16 x 16 texels over the square, which the divisor shows 128 pixels wide, at 256 to
   // 384 across and 176 to 304 down: a check to 16 pixels.
