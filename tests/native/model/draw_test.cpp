@@ -540,8 +540,8 @@ TEST_F(modeldraw, survivesanyplacementanddivisor) {
       for (const matrix& placement :
            {matrix{.row0{wild, 0, 0}}, matrix{.row1{1, wild, 1}}, matrix{.row2{0, wild, wild}},
             matrix{.translation{0, 0, wild}}}) {
-        for (const int32_t divisor : {perspective, 0, 1, INT32_MIN}) {
-          EXPECT_LE(show(mesh, {placement, divisor, written, true}), 4);
+        for (const int32_t divisor : {perspective, 0, 1, 400, INT32_MAX, INT32_MIN}) {
+          ateachwidth([&] { EXPECT_LE(show(mesh, {placement, divisor, written, true}), 4); });
         }
       }
     }
