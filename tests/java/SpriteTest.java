@@ -185,7 +185,9 @@ class SpriteTest extends Stage {
     int used = context.pa();
     int[] image = new int[4];
     assertBadArgument("image", () -> new ca().e(context, pool, image, 1, 2, 2, 2));
-    assertBadArgument("indices has 4 elements, needs 5", () -> new q().DA(context, pool, null, new byte[4], 0, 3, 2, 2));
+    assertBadArgument(
+        "indices has 4 elements, needs 5",
+        () -> new q().DA(context, pool, null, new byte[4], 0, 3, 2, 2));
     assertBadArgument("width", () -> new v().V(context, pool, -1, -1));
     assertBadArgument("height", () -> new ca().ma(context, pool, 0, 0, 1, -1));
     assertBadArgument("y", () -> new v().OA(context, pool, 0, 1, WIDTH, HEIGHT));

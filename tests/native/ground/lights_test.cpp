@@ -38,33 +38,30 @@ std::vector<ints> outline(const tile& split) {
   return triangles;
 }
 
+// A light added after the release is weighed as one added before it, by the slopes of the normal
+// grid. At 128 aside on level ground: 2 x 100 / 162.43 x (1 - 26384 / 40000) x 256, and the far
+// corner is out of reach. Normals that lean 80 / 256 towards +x turn the corner at +x (61) and the
+// one at +z (102) away from the light.
 TEST_F(GroundLights, WeighCornersByDistanceAndSlopeEvenAfterTheRelease) {
-  const tile& lit = build();
-  add(1);
-  terrain->releaselighting();
-  add(2);
+  const struct {
+    heightrule normals;
+    std::array<int16_t, 4> weights;
+  } cases[] = {
+      {level, {256, 107, 0, 107}},
+      {[](int x, int) { return 40 * x; }, {256, 61, 0, 102}},
+  };
+  for (const auto& each : cases) {
+    const ints heights = gridof(size, level);
+    const ints normals = gridof(size, each.normals);
+    terrain =
+        std::make_unique<ground>(context, pool, groundshape{size, size, heights, normals, 128, 0});
+    const tile& lit = build();
+    add(1);
+    terrain->releaselighting();
+    add(2);
 
-  // At 128 aside: 2 x 100 / 162.43 x (1 - 26384 / 40000) x 256. The far corner is out of reach.
-  ASSERT_EQ(idson(lit), (ints{1, 2}));
-  for (const tilelight& share : lit.lights.span()) {
-    EXPECT_EQ(share.weights, (std::array<int16_t, 4>{256, 107, 0, 107}));
-  }
-}
-
-TEST_F(GroundLights, WeighCornersByTheSlopesOfTheNormalGridEvenAfterTheRelease) {
-  const ints level = gridof(size, tempera::level);
-  const ints sloped = gridof(size, [](int x, int) { return 40 * x; });
-  terrain = std::make_unique<ground>(context, pool, groundshape{size, size, level, sloped, 128, 0});
-  const tile& lit = build();
-  add(1);
-  terrain->releaselighting();
-  add(2);
-
-  // The normals lean 80 / 256 towards +x, turning the corner at +x (61) and the one at +z (102)
-  // away from the light; the level grid's would give both 107.
-  ASSERT_EQ(idson(lit), (ints{1, 2}));
-  for (const tilelight& share : lit.lights.span()) {
-    EXPECT_EQ(share.weights, (std::array<int16_t, 4>{256, 61, 0, 102}));
+    ASSERT_EQ(idson(lit), (ints{1, 2}));
+    for (const tilelight& share : lit.lights.span()) EXPECT_EQ(share.weights, each.weights);
   }
 }
 

@@ -49,6 +49,20 @@ TEST_F(points, needtheircentreinview) {
   }
 }
 
+// Nearest at 2^31 - 1024 before the eye: a particle at 512 lies 2^31 - 512 beyond it, in the last
+// bucket but one, while one at 2048 lies 2^31 + 1024 beyond, more than a 32-bit difference holds.
+TEST_F(points, morethan2to31beyondthenearestdeptharenotsorted) {
+  loadparticles({{{0, 0, 512}}, {{0, 0, 2048}}});
+  depthrange depths{-0x1p31F + 1024, -0x1p31F + 1024};
+  scratch.particles.project(context, depths);
+  scratch.sort.begin(depths);
+  scratch.particles.insertinto(scratch.sort, 0, context.near);
+  const auto sorted = scratch.sort.bydepth();
+  ASSERT_EQ(sorted.size(), 1U);
+  EXPECT_EQ(sorted[0].item, 0);
+  EXPECT_EQ(sorted[0].bucket, 1023);
+}
+
 TEST_F(points, takeanysizeandadepthbelowone) {
   addtexture(1, 0xFFFFFFFF);
   context.near = 0;
