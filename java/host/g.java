@@ -13,7 +13,12 @@ public class g {
   /** Destroys the pool, if there is one. */
   public native void p();
 
-  /** Releases all the pool's memory, which ends it just as {@link #p} does. */
+  /**
+   * Releases all the pool's memory and unbinds it. Everything made in it keeps no elements and
+   * raises {@link IllegalStateException} but for its own {@code p} and, for a sprite, its size and
+   * borders; a sprite of it that is a target is unbound. Inside a callback the memory goes when the
+   * interrupted call returns.
+   */
   public native void IA();
 
   /** Does nothing. */

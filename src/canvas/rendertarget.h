@@ -31,6 +31,7 @@ class rendertarget : public observable, private observer<memorymanager> {
 
  private:
   void gone() override { dismissobservers(); }
+  void emptied() override { dismissobservers(); }
 
   uint32_t* fixed_ = nullptr;
   allocatedmemory<uint32_t> pooled_;

@@ -37,6 +37,13 @@ auto with(JNIEnv* env, jobject self, Operation operation) {
   return guarded(env, [&] { return operation(getnativeid<Sprite>(env, self)); });
 }
 
+// The same for an operation that reads only the sprite's size and borders, which outlast the
+// release of its pool's memory.
+template <class Sprite, class Operation>
+auto withshape(JNIEnv* env, jobject self, Operation operation) {
+  return guarded(env, [&] { return operation(getnativeid<Sprite, reads::shape>(env, self)); });
+}
+
 void storeborder(JNIEnv* env, const sprite& image, jintArray out) {
   const extent x = image.horizontal();
   const extent y = image.vertical();
@@ -52,23 +59,23 @@ void storeborder(JNIEnv* env, const sprite& image, jintArray out) {
     destroynativeid<Sprite>(env, self);                                                            \
   }                                                                                                \
   JNIEXPORT jint JNICALL Java_##java##_YA(JNIEnv* env, jobject self) {                             \
-    return with<Sprite>(env, self, [](Sprite& s) { return s.horizontal().size; });                 \
+    return withshape<Sprite>(env, self, [](Sprite& s) { return s.horizontal().size; });            \
   }                                                                                                \
   JNIEXPORT jint JNICALL Java_##java##_ZA(JNIEnv* env, jobject self) {                             \
-    return with<Sprite>(env, self, [](Sprite& s) { return s.vertical().size; });                   \
+    return withshape<Sprite>(env, self, [](Sprite& s) { return s.vertical().size; });              \
   }                                                                                                \
   JNIEXPORT jint JNICALL Java_##java##_RA(JNIEnv* env, jobject self) {                             \
-    return with<Sprite>(env, self, [](Sprite& s) { return jint(s.horizontal().full()); });         \
+    return withshape<Sprite>(env, self, [](Sprite& s) { return jint(s.horizontal().full()); });    \
   }                                                                                                \
   JNIEXPORT jint JNICALL Java_##java##_Q(JNIEnv* env, jobject self) {                              \
-    return with<Sprite>(env, self, [](Sprite& s) { return jint(s.vertical().full()); });           \
+    return withshape<Sprite>(env, self, [](Sprite& s) { return jint(s.vertical().full()); });      \
   }                                                                                                \
   JNIEXPORT void JNICALL Java_##java##_ha(JNIEnv* env, jobject self, jint left, jint top,          \
                                           jint right, jint bottom) {                               \
-    with<Sprite>(env, self, [&](Sprite& s) { s.setborder(left, top, right, bottom); });            \
+    withshape<Sprite>(env, self, [&](Sprite& s) { s.setborder(left, top, right, bottom); });       \
   }                                                                                                \
   JNIEXPORT void JNICALL Java_##java##_ja(JNIEnv* env, jobject self, jintArray out) {              \
-    with<Sprite>(env, self, [&](Sprite& s) { storeborder(env, s, out); });                         \
+    withshape<Sprite>(env, self, [&](Sprite& s) { storeborder(env, s, out); });                    \
   }                                                                                                \
   JNIEXPORT void JNICALL Java_##java##_W(JNIEnv* env, jobject self, jint x, jint y, jint preblend, \
                                          jint colour, jint blend) {                                \

@@ -7,7 +7,7 @@ void model::requirelive() const {
   const auto anydetached = [](const auto&... arrays) { return (arrays.isdetached() || ...); };
   if (anydetached(positions, normals, facenormals, fhsl, litcolours, texids, transparencies,
                   rendertypes, effectparams)) {
-    throw IllegalStateException({"the memory pool of its storage is destroyed"});
+    throw IllegalStateException({"the memory pool of its storage is destroyed or released"});
   }
 }
 

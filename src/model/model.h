@@ -160,7 +160,7 @@ struct model : resource, modeltopology, modelattributes {
   using resource::resource;
   using resource::setpool;
 
-  // Also raises when an array lay in the pool of another model, and that is destroyed.
+  // Also raises when an array lay in the pool of another model, and that is destroyed or released.
   void requirelive() const;
 
   // Raises IllegalStateException unless the function mask has all of `functions`.

@@ -19,6 +19,9 @@ class memorypool final : public memorymanager {
 
   void requirelive() const { context_.require(rendercontext::noun); }
 
+  // Null once the context is destroyed.
+  rendercontext* context() const { return context_.get(); }
+
  private:
   void lowmemory() override {
     if (context_.get() != nullptr) context_.get()->host().releasememory();

@@ -7,6 +7,7 @@
 #include "matrix/angles.h"
 #include "rendercontext/drawbuffer.h"
 #include "rendercontext/hsltorgb.h"
+#include "runtime/guard.h"
 #include "util/arithmetic.h"
 #include "util/colour.h"
 
@@ -37,6 +38,10 @@ rendercontext::rendercontext(std::unique_ptr<contexthost> host, bool withtexture
     : host_(std::move(host)) {
   buildtables();
   if (withtextures) texturecache_ = std::make_unique<texturecache>(*host_);
+}
+
+rendercontext::~rendercontext() {
+  while (releasedpools_) releasedpools_ = std::move(releasedpools_->nextdoomed);
 }
 
 void rendercontext::settarget(rendertarget* target) {
@@ -171,7 +176,13 @@ void rendercontext::leaveheightfog() {
 
 memorymanager& rendercontext::attachedpool() const {
   if (pool_.get() == nullptr) throw IllegalStateException({"no memory pool is attached"});
+  pool_.get()->requireunreleased();
   return *pool_.get();
+}
+
+void rendercontext::keepreleased(std::unique_ptr<bindingbase> pool) {
+  pool->nextdoomed = std::move(releasedpools_);
+  releasedpools_ = std::move(pool);
 }
 
 }  // namespace tempera

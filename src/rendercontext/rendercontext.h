@@ -17,6 +17,8 @@
 
 namespace tempera {
 
+struct bindingbase;
+
 // Target pixels; the right and bottom edges are excluded. Edges may cross, which makes it empty.
 struct cliprect {
   int32_t left = 0;
@@ -49,6 +51,7 @@ class rendercontext : public observable, private observer<rendertarget> {
   static constexpr bool reentrant = true;
 
   rendercontext(std::unique_ptr<contexthost> host, bool withtextures);
+  ~rendercontext() override;
 
   contexthost& host() const { return *host_; }
 
@@ -114,8 +117,12 @@ class rendercontext : public observable, private observer<rendertarget> {
 
   void attachpool(memorymanager& pool) { pool_.observe(&pool); }
 
-  // Raises IllegalStateException without one.
+  // Raises IllegalStateException without one, or when its memory is released.
   memorymanager& attachedpool() const;
+
+  // Keeps a pool whose memory is released until the context goes, since what was made from it may
+  // still refer to it.
+  void keepreleased(std::unique_ptr<bindingbase> pool);
 
   // Most sprite draws are refused once this is set.
   bool closed = false;
@@ -159,6 +166,7 @@ class rendercontext : public observable, private observer<rendertarget> {
   int height_ = 0;
   cliprect clip_;
   uint32_t savedfogcolour_ = 0;
+  std::unique_ptr<bindingbase> releasedpools_;  // chained through `nextdoomed`, unused otherwise
 };
 
 }  // namespace tempera

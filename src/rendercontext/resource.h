@@ -15,9 +15,16 @@ class resource {
       : context_(&context), pool_(pool) {}
 
   void requirecontext() const { context_.require(rendercontext::noun); }
-  void requirelive() const {
+
+  // For a call that reads only what the object keeps outside its pool.
+  void requireowners() const {
     requirecontext();
     pool_.require(memorypool::noun);
+  }
+
+  void requirelive() const {
+    requireowners();
+    if (haspool()) pool().requireunreleased();
   }
 
   rendercontext& context() const { return *context_.get(); }

@@ -23,7 +23,10 @@ class spanmask {
         rowstarts_(pool.copyarray(rowstarts)),
         rowlengths_(pool.copyarray(rowlengths)) {}
 
-  void requirelive() const { pool_.require(memorypool::noun); }
+  void requirelive() const {
+    pool_.require(memorypool::noun);
+    if (pool_.get() != nullptr) pool_.get()->requireunreleased();
+  }
 
   int rowcount() const { return std::min(rowstarts_.count(), rowlengths_.count()); }
   interval span(int row) const { return interval::from(rowstarts_[row], rowlengths_[row]); }

@@ -12,6 +12,8 @@
 // Ties native objects to the `nativeid` field of Java objects, one native type per Java class.
 // A native type may declare:
 //   void requirelive() const;   run at every lookup; raises when what it was made with is gone
+//   void requireowners() const;   run instead by a lookup for a call that reads none of the
+//       object's pooled arrays, which a pool's release leaves empty
 //   static constexpr bool reentrant = true;   callbacks may use it in the middle of any call, and
 //       destroying it there waits for the outermost call. Any other object is refused to a
 //       callback while the interrupted call uses it.
@@ -49,19 +51,26 @@ binding<T>* findbinding(JNIEnv* env, jobject object) {
   return bound;
 }
 
+// What the call that looks an object up reads of it.
+enum class reads { everything, shape };
+
 // The native object of a Java object; null when its `nativeid` is 0.
-template <class T>
+template <class T, reads what = reads::everything>
 T* findnativeid(JNIEnv* env, jobject object) {
   binding<T>* bound = findbinding<T>(env, object);
   if (bound == nullptr) return nullptr;
-  if constexpr (requires { bound->object.requirelive(); }) bound->object.requirelive();
+  if constexpr (what == reads::shape && requires { bound->object.requireowners(); }) {
+    bound->object.requireowners();
+  } else if constexpr (requires { bound->object.requirelive(); }) {
+    bound->object.requirelive();
+  }
   return &bound->object;
 }
 
 // The native object of a Java object that must have one. `T::noun` names it in the refusal.
-template <class T>
+template <class T, reads what = reads::everything>
 T& getnativeid(JNIEnv* env, jobject object) {
-  T* found = findnativeid<T>(env, object);
+  T* found = findnativeid<T, what>(env, object);
   if (found == nullptr) {
     throw IllegalStateException(formatted("the %s is not created, or destroyed", T::noun));
   }

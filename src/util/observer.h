@@ -11,6 +11,9 @@ class observerlink : public listnode {
  public:
   virtual ~observerlink() = default;
   virtual void gone() = 0;
+
+  // The object has let go of what it held, but lives on.
+  virtual void emptied() {}
 };
 
 class observable {
@@ -24,6 +27,10 @@ class observable {
       link.unlink();
       link.gone();
     }
+  }
+
+  void announceemptied() {
+    for (observerlink& link : observers_) link.emptied();
   }
 
  private:

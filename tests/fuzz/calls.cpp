@@ -215,7 +215,10 @@ std::vector<call> describeall() {
 
     // Pools, canvases and masks.
     CALL(g, TA, context, oneof({0, range(0, 20000), 1 << 16})).creates().weighs(1),
-    CALL(g, p).weighs(1), CALL(g, IA).weighs(1), CALL(g, T).weighs(1),
+    CALL(g, p).weighs(1), CALL(g, T).weighs(1),
+    CALL(g, IA).weighs(1)
+        .then({"v.YA", "v.W", "ca.ha", "ca.la", "q.H", "v.c", "w.N", "w.ra", "ga.B", "ra.QA",
+               "xa.SA", "xa.u", "k.MA", "k.va", "k.W", "fa.pa", "xa.EA", "v.p", "ca.p"}),
     CALL(b, FA, context, anything, oneof({64, width}), oneof({48, height})).creates().weighs(4)
         .then({"w.e"}),
     CALL(b, U, anything, width, height).weighs(3).then({"w.e"}),

@@ -168,7 +168,8 @@ void misbehave(const objectptr& context) {
       return callany({"va.BA", "v.V"});
     }
     case 2:
-      return callany({"w.e", "w.ea", "w.N", "b.U", "b.p", "w.ba", "w.HA", "w.QA", "w.d", "w.s"});
+      return callany(
+          {"w.e", "w.ea", "w.N", "b.U", "b.p", "w.ba", "w.HA", "w.QA", "w.d", "w.s", "g.IA"});
     case 3:
       return callany({"xa.SA", "xa.D", "xa.L", "xa.u", "xa.KA", "k.s", "k.MA", "k.va", "fa.a"});
     case 4:

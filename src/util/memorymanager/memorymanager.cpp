@@ -35,7 +35,21 @@ memorymanager::memorymanager(int32_t capacity) {
   adopt(std::move(arena), capacity);
 }
 
+void memorymanager::release() {
+  releaseall();
+  if (arenabounds.data() == arena_.get()) arenabounds = {};
+  arena_.reset();
+  capacity_ = 0;
+  released_ = true;
+  announceemptied();
+}
+
+void memorymanager::requireunreleased() const {
+  if (released_) throw IllegalStateException({"its memory pool is released"});
+}
+
 memoryblock* memorymanager::allocate(uint64_t size, uint32_t alignment) {
+  requireunreleased();
   if (restless) grow(capacity_);
   const uint64_t offset = findroom(size, alignment);
   auto* block = new memoryblock(arena_.get() + offset, uint32_t(size), alignment);

@@ -55,6 +55,14 @@ class memorymanager : public observable {
 
   uint32_t capacity() const { return capacity_; }
 
+  // Lets go of the arena and of every array, which keeps no elements. Whatever refers to the
+  // manager may go on doing so, but it allocates nothing from then on.
+  void release();
+  bool isreleased() const { return released_; }
+
+  // Raises IllegalStateException once the manager is released.
+  void requireunreleased() const;
+
   // For tests: every allocation moves the arena, so that a stale pointer is a use after free.
   static inline bool restless = false;
 
@@ -76,6 +84,7 @@ class memorymanager : public observable {
   uint32_t capacity_ = 0;
   intrusivelist<memoryblock> blocks_;  // in address order
   bool inlowmemory_ = false;
+  bool released_ = false;
 };
 
 }  // namespace tempera

@@ -75,6 +75,21 @@ TEST(MemoryManager, ABlockGoesWithItsLastHandleOrItsManager) {
   EXPECT_EQ(allocatedbytes, before);
 }
 
+TEST(MemoryManager, AReleasedManagerLeavesEmptyArraysAndAllocatesNothing) {
+  const uint32_t before = allocatedbytes;
+  memorymanager manager(100);
+  auto kept = manager.allocatearray<int32_t>(3, 7);
+  const auto shared = kept;
+  manager.release();
+  EXPECT_TRUE(shared.isdetached());
+  EXPECT_EQ(shared.count(), 0);
+  EXPECT_EQ(shared.data(), nullptr);
+  EXPECT_EQ(allocatedbytes, before);
+  EXPECT_THROW(manager.allocatearray<int32_t>(1), IllegalStateException);
+  kept.release();
+  EXPECT_EQ(allocatedbytes, before);
+}
+
 TEST(MemoryManager, AsksOnceAndGrowsByTenthsUnlessThereIsAmpleRoom) {
   if (redzone != 0) GTEST_SKIP() << "red zones shift every size";
   struct row {
