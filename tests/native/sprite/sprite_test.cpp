@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -412,15 +413,25 @@ struct plainmap {
     const auto h = float(s.height);
     if (!(std::fabs(det) > 2)) return;
     settled = true;
-    dudx = int(w * (1 / det) * y.d2 * 4096);
-    dvdx = int(h * (1 / ndet) * y.d1 * 4096);
-    dudy = int(w * (1 / ndet) * x.d2 * 4096);
-    dvdy = int(h * (1 / det) * x.d1 * 4096);
+    dudx = step(w, y.d2, det);
+    dvdx = step(h, y.d1, ndet);
+    dudy = step(w, x.d2, ndet);
+    dvdy = step(h, x.d1, det);
     u = (s.width & ~1) * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
     v = (s.height & ~1) * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
     const bool still = dudx == 0 && dvdx == 0;
     if (still) dudy = dvdy = 0;
     if (!still || s.rules.grabbed) bounds = {x.first, y.first, x.count, y.count};
+  }
+
+  // size x edge x 4096 / det where that is a whole number that fits, else the product through the
+  // reciprocal. Each product here is exact in a long double of 64 bits.
+  static int step(float size, float edge, float det) {
+    static_assert(std::numeric_limits<long double>::digits >= 64);
+    const long double numerator = (long double)size * edge * 4096;
+    const long double whole = std::rint(numerator / det);
+    if (std::fabs(whole) < 0x1p31L && whole * det == numerator) return int(whole);
+    return int(size * (1 / det) * edge * 4096);
   }
 
   struct axis {
