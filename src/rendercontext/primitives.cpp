@@ -80,10 +80,10 @@ void walkline(const segment& ends, const box& clip, Visit visit) {
 }
 
 // The halves of a circle carry two error terms, and the half-width, from row to row. They are not
-// mirror images. One of the terms falls one behind on each row from the circle's top, so a half
-// that starts below it, where the clip cuts it, starts that far behind: a row is as wide however
-// the circle is cut. Each half starts close to its first half-width, since stepping there from 0 or
-// from the radius may take a million steps.
+// mirror images. In each half one of the terms falls one behind on every row after the half's first
+// (the circle's top, or its centre row), so a half that the clip cuts starts that far behind: a row
+// is as wide however the circle is cut. Each half starts close to its first half-width, since
+// stepping there from 0 or from the radius may take a million steps.
 struct circle {
   // The greatest half-width whose square, added to `term`, stays within the radius squared.
   int64_t fitting(int64_t term) const { return int64_t(std::sqrt(double(radius * radius - term))); }
