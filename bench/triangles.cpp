@@ -16,7 +16,8 @@
 #include "support/modelbuilder.h"
 
 // The 3D contests. Tempera draws models, which it projects, culls and sorts. llvmpipe gets the same
-// triangles already sorted, in one vertex buffer, and a target that it need not copy out.
+// triangles already sorted, in one vertex buffer, and a target that it need not copy out. Placed
+// models are turned and moved by a matrix of their own, which llvmpipe applies in its vertex stage.
 namespace tempera::bench {
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int nearest = 1000;
 constexpr int farthest = 1200;
 constexpr int fogend = farthest + 30;  // puts every corner in the fog, and none out of sight
 constexpr uint32_t foggrey = 0x808080;
+constexpr int middledepth = (nearest + farthest) / 2;
 
 struct batch {
   int models;
@@ -35,22 +37,33 @@ struct batch {
 
 enum class surfacing { gouraud, textured, fogged };
 
-// Triangles with equal sides on the screen, turned every way, and slanted in depth.
-model scatter(screen& on, const batch& size, surfacing look) {
+// The turn of each placed model about the line of sight; none for the others.
+int turnof(int number, bool placed) { return placed ? number * fullturn / 10 + 300 : 0; }
+
+// Triangles with equal sides on the screen, turned every way, and slanted in depth. Those of a
+// model to be placed lie about its origin, and in a disc, so that any turn keeps them on the
+// screen.
+model scatter(screen& on, const batch& size, surfacing look, bool placed) {
   const float radius = std::sqrt(size.area * 4 / std::sqrt(27.0F));
   const auto within = [&](int length) {
     return between(int(radius) + 2, length - int(radius) - 2) - length / 2;
   };
+  const float disc = screenheight / 2.0F - radius - 2;
   modelbuilder builder;
   for (int face = 0; face < size.faces; ++face) {
-    const int x = within(screenwidth);
-    const int y = within(screenheight);
+    int x = within(screenwidth);
+    int y = within(screenheight);
+    while (placed && float(x) * float(x) + float(y) * float(y) > disc * disc) {
+      x = within(screenwidth);
+      y = within(screenheight);
+    }
     const int angle = between(0, fullturn - 1);
     const auto corner = [&](int number) {
       const turn way(angle - number * fullturn / 3);
       const int depth = between(nearest, farthest);
       const auto unproject = [&](float at) { return int(std::lround(at * depth / focallength)); };
-      return intvector{unproject(x + radius * way.cos), unproject(y + radius * way.sin), depth};
+      return intvector{unproject(x + radius * way.cos), unproject(y + radius * way.sin),
+                       depth - (placed ? middledepth : 0)};
     };
     builder.triangle(corner(0), corner(1), corner(2));
     if (look != surfacing::gouraud) builder.textures.push_back(textureid);
@@ -105,7 +118,7 @@ GLuint shaders(surfacing look) {
       out vec2 at;
       void main() {
         gl_Position = ftransform();
-        colour = vec4(gl_Color.rgb, (fogend + gl_Vertex.z) / 255);
+        colour = vec4(gl_Color.rgb, (fogend + (gl_ModelViewMatrix * gl_Vertex).z) / 255);
         at = gl_MultiTexCoord0.st;
       })"},
                                                     {GL_FRAGMENT_SHADER, R"(
@@ -136,14 +149,49 @@ GLuint shaders(surfacing look) {
   return program;
 }
 
-drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
+// Where a placed model's camera is, and where the model then goes.
+void placecamera(screen& on, bool placed) {
+  placed ? on.camera.setcamera({0, 0, -100}, {}) : on.camera.identity();
+}
+
+matrix placement(int number, bool placed) {
+  matrix result;
+  result.setrotatez(turnof(number, placed));
+  if (placed) result.translate({0, 0, middledepth - 100});
+  return result;
+}
+
+// The same transform for llvmpipe, which looks down the negative z axis: columns of 4 x 4.
+std::array<GLfloat, 16> glmatrix(const matrix& modelview) {
+  const vector3 rows[] = {modelview.row0, modelview.row1, modelview.row2 * -1};
+  const vector3 moved{modelview.translation.x, modelview.translation.y, -modelview.translation.z};
+  std::array<GLfloat, 16> columns{};
+  for (int row = 0; row < 3; ++row) {
+    columns[0 + row] = rows[row].x;
+    columns[4 + row] = rows[row].y;
+    columns[8 + row] = rows[row].z;
+  }
+  columns[12] = moved.x;
+  columns[13] = moved.y;
+  columns[14] = moved.z;
+  columns[15] = 1;
+  return columns;
+}
+
+// The models' own vertices, a model's faces far to near, each model with its modelview.
+drawing withllvmpipe(screen& on, const std::vector<model>& models, surfacing look, bool placed) {
   struct vertex {  // GL_T2F_C4UB_V3F
     texcoord texture;
     uint32_t abgr;
     vector3 position;
   };
+  placecamera(on, placed);
   std::vector<percorner<vertex>> triangles;
-  for (const model& mesh : models) {
+  std::vector<std::array<GLfloat, 16>> modelviews;
+  for (int number = 0; number < int(models.size()); ++number) {
+    const model& mesh = models[number];
+    const matrix modelview = matrix::multiply(on.context.camera(), placement(number, placed));
+    modelviews.push_back(glmatrix(modelview));
     for (int face = 0; face < mesh.facecount; ++face) {
       percorner<vertex>& corners = triangles.emplace_back();
       for (int i = 0; i < 3; ++i) {
@@ -152,12 +200,14 @@ drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
         const vector4 p = mesh.positions[mesh.cornersof(face)[i]];
         corners[i] = {{at.u / repeat, at.v / repeat},
                       std::rotr(__builtin_bswap32(mesh.litcolours[face][i]), 8),
-                      {p.x, p.y, -p.z}};
+                      {p.x, p.y, p.z}};
       }
     }
-    std::ranges::stable_sort(std::span(triangles).last(mesh.facecount), {}, [](const auto& t) {
-      return t[0].position.z + t[1].position.z + t[2].position.z;
-    });
+    std::ranges::stable_sort(
+        std::span(triangles).last(mesh.facecount), std::greater(), [&](const auto& t) {
+          return modelview.transform(t[0].position).z + modelview.transform(t[1].position).z +
+                 modelview.transform(t[2].position).z;
+        });
   }
 
   GLuint buffer = 0;
@@ -165,23 +215,32 @@ drawing withllvmpipe(const std::vector<model>& models, surfacing look) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, std::span(triangles).size_bytes(), triangles.data(),
                GL_STATIC_DRAW);
-  return [=, program = shaders(look), count = 3 * int(triangles.size())] {
+  const int faces = models.front().facecount;
+  return [=, program = shaders(look)] {
     glUseProgram(program);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glInterleavedArrays(GL_T2F_C4UB_V3F, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    glMatrixMode(GL_MODELVIEW);
+    for (size_t number = 0; number < modelviews.size(); ++number) {
+      glLoadMatrixf(modelviews[number].data());
+      glDrawArrays(GL_TRIANGLES, GLint(3 * faces * number), 3 * faces);
+    }
+    glLoadIdentity();
     glFinish();
   };
 }
 
-contest trianglecontest(screen& on, const char* name, double floor, batch size, surfacing look) {
+contest trianglecontest(screen& on, const char* name, double floor, batch size, surfacing look,
+                        bool placed = false) {
   auto models = std::make_shared<std::vector<model>>();
-  for (int i = 0; i < size.models; ++i) models->push_back(scatter(on, size, look));
+  for (int i = 0; i < size.models; ++i) models->push_back(scatter(on, size, look, placed));
   const auto ours = [=, &on] {
-    on.camera.identity();
+    placecamera(on, placed);
     on.context.far = fogend;
     on.context.setdepthfog(foggrey, look == surfacing::fogged);
-    for (model& mesh : *models) draw(mesh, on.scratch, {});
+    for (int number = 0; number < size.models; ++number) {
+      draw((*models)[number], on.scratch, {placement(number, placed)});
+    }
   };
   uint32_t* pixels = on.pixels.data();
   return {
@@ -189,7 +248,7 @@ contest trianglecontest(screen& on, const char* name, double floor, batch size, 
       floor,
       double(size.models) * size.faces * size.area,
       ours,
-      {{"llvmpipe", withllvmpipe(*models, look)}},
+      {{"llvmpipe", withllvmpipe(on, *models, look, placed)}},
       [=] {
         glUseProgram(0);
         glDrawPixels(screenwidth, screenheight, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
@@ -209,7 +268,11 @@ std::vector<contest> trianglecontests(screen& on) {
       trianglecontest(on, "triangles of 20,000 pixels, textured", 3.5, large, surfacing::textured),
       trianglecontest(on, "triangles of 20,000 pixels, with fog", 4, large, surfacing::fogged),
       trianglecontest(on, "triangles of 30 pixels, Gouraud", 3, small, surfacing::gouraud),
-      trianglecontest(on, "triangles of 30 pixels, textured", 2.5, small, surfacing::textured)};
+      trianglecontest(on, "triangles of 30 pixels, textured", 2.5, small, surfacing::textured),
+      trianglecontest(on, "models of 800 faces of 30 pixels, Gouraud", 2.5, small,
+                      surfacing::gouraud, true),
+      trianglecontest(on, "models of 800 faces of 30 pixels, textured", 2.3, small,
+                      surfacing::textured, true)};
 }
 
 }  // namespace tempera::bench
