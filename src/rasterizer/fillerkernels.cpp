@@ -130,17 +130,24 @@ bool snap(const trianglesetup& setup, gridcorners& points) {
   return outside < 2 * reach;
 }
 
+template <stage... Stages, class Source, class Location>
+[[gnu::always_inline]] inline pixels shade(pixels target, const widepixels& colour,
+                                           const Location& at, Source& source,
+                                           const colourplane& colours, const uniforms& in) {
+  fragments f{target, colour};
+  source.fetch(f, at, colours, in);
+  (Stages(f, in), ...);
+  return (pack(f.value) & ~f.holes) | (target & f.holes);
+}
+
 // Whole vectors, and then a last one that has from one pixel to all of them. A batch of vectors is
 // located before any is shaded: its indices then come from memory, which is quicker than taking
-// them out of a vector.
+// them out of a vector. The row has `room` pixels from the span's start, at least `count`.
 template <stage... Stages, class Source>
-void trianglespan(uint32_t* span, int count, Source& source, colourplane& colours,
+void trianglespan(uint32_t* span, int count, int room, Source& source, colourplane& colours,
                   const uniforms& in) {
   const auto shade = [&](pixels target, const widepixels& colour, const auto& at) {
-    fragments f{target, colour};
-    source.fetch(f, at, colours, in);
-    (Stages(f, in), ...);
-    return (pack(f.value) & ~f.holes) | (target & f.holes);
+    return tempera::TEMPERA_WIDTH::shade<Stages...>(target, colour, at, source, colours, in);
   };
   int done = 0;
   pixels previous{};
@@ -173,11 +180,37 @@ void trianglespan(uint32_t* span, int count, Source& source, colourplane& colour
     }
   }
   const int rest = count - done;
+  if (masksstores && room - done >= lanes) {
+    // Most spans end well inside their row, where a whole store beats a masked one.
+    const pixels target = load(span + done);
+    storeover(span + done, rest, shade(target, colours.last(rest), source.here(in)), target);
+    return;
+  }
   const pixels last = shade(loadfirst(span + done, rest), colours.last(rest), source.here(in));
   if (done > 0) {
     storeafter(span + done, rest, last, previous);
   } else {
     storefirst(span + done, rest, last);
+  }
+}
+
+// A span of `count` pixels, at most `Vectors` vectors, with room in its row for them all: they
+// are loaded and stored whole, and the pixels beyond the count written back as they were. The rows
+// of a small triangle are too short and too varied in length for a branch on them to be guessed.
+// Moving the planes one vector beyond the span does no harm, since each row starts them afresh.
+template <int Vectors, stage... Stages, class Source>
+void shortspan(uint32_t* span, int count, Source& source, colourplane& colours,
+               const uniforms& in) {
+  for (int i = 0; i < Vectors; ++i) {
+    const int rest = count - i * lanes;
+    const pixels target = load(span + i * lanes);
+    const pixels shaded = shade<Stages...>(target, colours.last(std::min(rest, int(lanes))),
+                                           source.here(in), source, colours, in);
+    storeover(span + i * lanes, rest, shaded, target);
+    if (i + 1 < Vectors) {
+      colours.advance();
+      source.advance((i + 1) * lanes);
+    }
   }
 }
 
@@ -200,13 +233,37 @@ TEMPERA_FLATTEN void fill(const trianglesetup& setup, const drawregion& target) 
   // Without a texture, storing no pixels takes less time than guessing which rows have none.
   constexpr bool fillsemptyrows = masksstores && std::is_same_v<Source, gouraud>;
 
+  // Every row's columns lie between those of the corners. Where they are few, and the row has
+  // room after them, each row is a fixed number of whole vectors, as many as the widest needs.
+  const int32_t least = std::min({points.x[0], points.x[1], points.x[2]});
+  const int32_t most = std::max({points.x[0], points.x[1], points.x[2]});
+  const auto fits = [&](int vectors) {
+    return least >= 0 && most - least <= vectors * lanes && most <= region.width - vectors * lanes;
+  };
+  const auto shortrows = [&]<int Vectors>() {
+    triangle.walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
+      colours.startspan(left);
+      source.startspan(left, 0);
+      shortspan<Vectors, Stages...>(region.start + y * region.pitch + left, right - left, source,
+                                    colours, in);
+      colours.nextrow();
+      source.nextrow(y);
+    });
+  };
+  // Without masked stores, a branch on the count costs less than the pixels beyond it.
+  if constexpr (masksstores) {
+    if (fits(1)) return shortrows.template operator()<1>();
+    if (fits(2)) return shortrows.template operator()<2>();
+  }
+
   triangle.walk.rows(region.height, [&](int32_t y, int32_t left, int32_t right) {
     const int32_t x = std::min(std::max(left, 0), region.width);
     const int32_t count = std::min(right, region.width) - x;
     if (fillsemptyrows || count > 0) {
       colours.startspan(x);
       source.startspan(x, x - left);
-      trianglespan<Stages...>(region.start + y * region.pitch + x, count, source, colours, in);
+      trianglespan<Stages...>(region.start + y * region.pitch + x, count, region.width - x, source,
+                              colours, in);
     }
     colours.nextrow();
     source.nextrow(y);

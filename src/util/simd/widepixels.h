@@ -134,6 +134,15 @@ pixels lookup(const Element* table, pixels index) {
       [&](int i) { return table[uint32_t(pairof(index, i / 2) >> i % 2 * 32)]; });
 }
 
+// Where the memory of a whole vector is there to be read and written: `loaded` is what it held,
+// and the lanes beyond the first `count` are written back as they were. One whole store beats a
+// masked one.
+inline void storeover(uint32_t* target, int count, pixels v, pixels loaded) {
+  using lanemask = int32_t __attribute__((vector_size(sizeof(raw))));
+  const pixels first = pixels(lanemask(lanenumbers()) < count);
+  store(target, (v & first) | (loaded & ~first));
+}
+
 // These touch only the first `count` pixels, 1 to `lanes`; with `masksstores`, also 0 or less.
 #ifdef __AVX2__
 inline constexpr bool masksstores = true;
