@@ -78,22 +78,31 @@ struct trianglewalk {
 
   // Calls row(y, left, right) for every row from firstrow() up to the bottom corner or `height`,
   // whichever comes first. The columns are not clipped, `right` is excluded, and they may cross.
+  // The rows above the middle corner and those below it are two runs, so that a row only steps
+  // its two edges. A small triangle has few rows, and each step counts.
   template <class Row>
   [[gnu::always_inline]] void rows(int32_t height, Row row) const {
     const int32_t end = bottom.y < height ? bottom.y : height;
     int32_t y = firstrow();
     if (y >= end) return;
-    uint64_t upperx = topmid.at(y);
-    uint64_t lowerx = midbottom.at(y);
+    const uint64_t slope = uint64_t(topbottom.slope);
     uint64_t straightx = topbottom.at(y);
-    do {
-      const int32_t bent = column(choose(y < middle.y, upperx, lowerx));
-      const int32_t straight = column(straightx);
-      row(y, choose(middleonleft, bent, straight), choose(middleonleft, straight, bent));
-      upperx += topmid.slope;
-      lowerx += midbottom.slope;
-      straightx += topbottom.slope;
-    } while (++y < end);
+    for (;;) {
+      const bool upper = y < middle.y;
+      const edge& bent = upper ? topmid : midbottom;
+      const int32_t stop = upper && middle.y < end ? middle.y : end;
+      uint64_t leftx = choose(middleonleft, bent.at(y), straightx);
+      uint64_t rightx = choose(middleonleft, straightx, bent.at(y));
+      const uint64_t leftslope = choose(middleonleft, uint64_t(bent.slope), slope);
+      const uint64_t rightslope = choose(middleonleft, slope, uint64_t(bent.slope));
+      do {
+        row(y, column(leftx), column(rightx));
+        leftx += leftslope;
+        rightx += rightslope;
+      } while (++y < stop);
+      if (y >= end) return;
+      straightx = choose(middleonleft, rightx, leftx);
+    }
   }
 
   gridpoint top;
