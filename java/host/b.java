@@ -8,7 +8,9 @@
  *   <li>{@code getawt} ({@link RuntimeException}): the Java runtime lacks the AWT native interface,
  *       as a headless-only one does (on Debian, {@code openjdk-17-jre-headless} without {@code
  *       openjdk-17-jre}), or the property {@code java.home} does not name the runtime. Run the
- *       program with a whole runtime, and leave {@code java.home} as it is.
+ *       program with a whole runtime, and leave {@code java.home} as it is. {@code getawt: AWT
+ *       refused version 1.4 of its native interface} means that the runtime has the interface but
+ *       will not serve it, as one that was built without displays does; the same remedy applies.
  *   <li>{@code awt.getdrawingsurface} ({@link RuntimeException}): the component is null, has been
  *       collected (the canvas holds it weakly, so keep a reference), is not a {@link
  *       java.awt.Component}, or is lightweight and has no window of its own (a {@link
