@@ -15,3 +15,9 @@ macro(find_googletest)
   find_package(GTest)
   require_for_tests(GTest_FOUND GoogleTest libgtest-dev)
 endmacro()
+
+# The fuzzer's compiler, before CMake looks for it and reports it missing without its package.
+if(TEMPERA_SANITIZE MATCHES fuzzer AND CMAKE_CXX_COMPILER STREQUAL "clang++")
+  find_program(fuzzer_compiler clang++ NO_CACHE)
+  require_for_tests(fuzzer_compiler "clang++ (the fuzzer's compiler)" clang)
+endif()
