@@ -1,11 +1,13 @@
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.Arrays;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
 
 /** A second thread is turned away while one is inside the library, and never made to wait. */
 class ThreadTest extends Stage {
@@ -14,8 +16,9 @@ class ThreadTest extends Stage {
   final AtomicInteger refusals = new AtomicInteger();
 
   /** Runs {@code call} until it is let in; any failure but the refusal is the test's. */
-  void untilAdmitted(Runnable call) {
+  void untilAdmitted(Runnable call, long until) {
     while (true) {
+      assertTrue(System.nanoTime() - until < 5_000_000_000L, "never let in");
       try {
         call.run();
         return;
@@ -32,7 +35,7 @@ class ThreadTest extends Stage {
     Arrays.fill(image, 0xFF000000 | colour);
     while (System.nanoTime() < until) {
       v sprite = new v();
-      untilAdmitted(() -> sprite.ta(context, pool, image, 0, 16, 16, 16));
+      untilAdmitted(() -> sprite.ta(context, pool, image, 0, 16, 16, 16), until);
       try {
         sprite.W(0, 0, 1, 0, 0);
         context.P(0, 20, 8, 8, colour, 0);
@@ -42,7 +45,7 @@ class ThreadTest extends Stage {
         assertEquals(REFUSAL, refused.getMessage());
         refusals.incrementAndGet();
       }
-      untilAdmitted(sprite::p);
+      untilAdmitted(sprite::p, until);
     }
   }
 
@@ -90,5 +93,32 @@ class ThreadTest extends Stage {
     assertArrayEquals(new int[] {1}, context.sa(0, 0, 1, 1));
     CompletableFuture.runAsync(() -> context.t(0x000003)).join();
     assertArrayEquals(new int[] {3}, context.sa(0, 0, 1, 1));
+  }
+
+  /** Asserts that {@code failing} fails, saying {@code words}, and lets another thread in. */
+  void assertOpenAfter(String words, Executable failing) {
+    String message = assertThrows(RuntimeException.class, failing).getMessage();
+    assertTrue(message.contains(words), message);
+    int colour = words.length(); // one of its own for each case
+    CompletableFuture.runAsync(() -> context.t(colour)).join();
+    assertArrayEquals(new int[] {colour}, context.sa(0, 0, 1, 1));
+  }
+
+  @Test
+  void everyWayOutOfACallLetsTheNextThreadIn() {
+    v small = new v();
+    small.V(context, pool, 2, 2);
+    assertOpenAfter("blend", () -> small.W(0, 0, 1, 0, 99));
+    qa wild = new qa();
+    wild.nativeid = 0xAB0;
+    assertOpenAfter("EXCEPTION_ACCESS_VIOLATION", () -> context.SA(wild));
+    context.onLowMemory =
+        () -> {
+          throw new IllegalStateException("thrown by the callback");
+        };
+    v large = new v();
+    assertOpenAfter("thrown by the callback", () -> large.V(context, pool, 400, 400));
+    large.p();
+    small.p();
   }
 }
