@@ -58,7 +58,6 @@ class memorymanager : public observable {
   // Lets go of the arena and of every array, which keeps no elements. Whatever refers to the
   // manager may go on doing so, but it allocates nothing from then on.
   void release();
-  bool isreleased() const { return released_; }
 
   // Raises IllegalStateException once the manager is released.
   void requireunreleased() const;
