@@ -15,9 +15,10 @@ public class g {
 
   /**
    * Releases all the pool's memory and unbinds it. Everything made in it keeps no elements and
-   * raises {@link IllegalStateException} but for its own {@code p} and, for a sprite, its size and
-   * borders; a sprite of it that is a target is unbound. Inside a callback the memory goes when the
-   * interrupted call returns.
+   * raises {@link IllegalStateException} but for its own {@code p}, for a sprite its size and
+   * borders, and for a model its use as the destination or storage of {@link xa#SA}; a sprite of it
+   * that is a target is unbound. Inside a callback the memory goes when the interrupted call
+   * returns.
    */
   public native void IA();
 
