@@ -94,10 +94,13 @@ class facepipeline {
 
   int effectof(int face) const { return haseffects_ ? scratch_.faceeffects[face] : noeffect; }
 
+  // Whether every candidate has been found to face the front.
+  bool sifted() const { return !(anybefore_ || haseffects_); }
+
   // Half of all faces turn away, in no order that a processor could predict. Where that alone rules
   // a face out, they are sifted out first, without a branch.
   std::span<const uint16_t> candidates() const {
-    const bool keepall = anybefore_ || haseffects_;
+    const bool keepall = !sifted();
     const std::span<uint16_t> kept = scratch_.candidatefaces.span();
     size_t count = 0;
     for (int face = 0; face < mesh_.facecount; ++face) {
@@ -120,15 +123,16 @@ class facepipeline {
   // False when a face lies outside the depths of the model's bounds, which are then out of date.
   bool insertfaces() const {
     const auto clipwidth = float(drawbuffer.width());
+    const bool sifted = this->sifted();
     for (const int face : candidates()) {
       const projectedvertex& a = projected(mesh_.facea[face]);
       const projectedvertex& b = projected(mesh_.faceb[face]);
       const projectedvertex& c = projected(mesh_.facec[face]);
       const int before = cornersbefore(face);
-      const bool shows = before == 0
-                             ? effectof(face) != noeffect ||
-                                   (isfrontfacing(a, b, c) && !isoffscreen(a, b, c, clipwidth))
-                             : before < 3 && facesviewer(a, b, c);
+      const bool shows =
+          before == 0 ? effectof(face) != noeffect ||
+                            ((sifted || isfrontfacing(a, b, c)) && !isoffscreen(a, b, c, clipwidth))
+                      : before < 3 && facesviewer(a, b, c);
       if (!shows || mesh_.isinvisible(face)) continue;
       const float depth = (c.point.z + b.point.z + a.point.z) * third;
       const uint8_t priority = mesh_.facepriorities.isnull() ? 0 : mesh_.facepriorities[face];
