@@ -88,6 +88,11 @@ bool run(int argc, char** argv, screen& on) {
   runall(argc, argv);
 
   bool met = printcontests(contests);
+  allocations = 0;
+  for (const contest& each : contests) {
+    if (each.name.starts_with("models")) each.ours();
+  }
+  met &= printcheck("allocations in drawing placed models", allocations, 0, 0);
   printcatalogue(families);
   std::printf("\n%-40s%9s%9s\n", "Milliseconds", "AVX2", "SSE2");
   for (const auto& [name, draw] : frameparts) {
