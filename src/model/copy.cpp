@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/lighting.h"
+#include "util/bytes.h"
 
 namespace tempera {
 namespace {
@@ -48,7 +49,7 @@ template <class T>
 const allocatedmemory<T>& filled(allocatedmemory<T>& spare, int count,
                                  const allocatedmemory<T>& source) {
   if (source.isnull()) {
-    std::fill_n(spare.data(), count, T());
+    fillelements(spare.span().first(size_t(count)), T());
   } else {
     spare.copyfrom(count, source);
   }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "runtime/checks.h"
+#include "util/bytes.h"
 #include "util/memorymanager/allocatedmemory.h"
 #include "util/memorymanager/memorymanager.h"
 #include "util/memorymanager/scalararray.h"
@@ -23,7 +24,7 @@ class palette {
     const auto lacksentry = [&](uint8_t index) { return index >= colours_.count(); };
     if (ispadded() || std::ranges::none_of(indices, lacksentry)) return;
     padded_ = scalararray<uint32_t>(UINT8_MAX + 1);
-    std::ranges::copy(colours_.span(), padded_.data());
+    copyelements(colours_.span(), padded_.data());
   }
 
   // They move like any allocatedmemory.

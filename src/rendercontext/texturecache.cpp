@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "runtime/checks.h"
+#include "util/bytes.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -55,7 +56,7 @@ void smooth(std::span<const uint32_t> image, const textureinfo& info, uint32_t* 
 
 template <class Value>
 texturecache::slottable<Value>::slottable() {
-  map_.fill(noslot);
+  fillelements(std::span(map_), noslot);
   for (slot& each : slots_) byuse_.append(each);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/checks.h"
 #include "runtime/exception.h"
 #include "runtime/guard.h"
+#include "util/bytes.h"
 
 // Access to Java arrays for the length of a scope. T is any type of the Java element's size and
 // kind (an int[] can be seen as int32_t or uint32_t); only a non-const T is written back.
@@ -98,7 +99,7 @@ using criticalarray = scopedarray<T, criticalaccess>;
 inline void storeints(JNIEnv* env, const char* what, jintArray out,
                       std::span<const int32_t> values) {
   criticalarray<int32_t> array(env, out);
-  std::ranges::copy(values, requirelength(what, array.span(), std::ssize(values)).begin());
+  copyelements(values, requirelength(what, array.span(), std::ssize(values)).data());
 }
 
 }  // namespace tempera

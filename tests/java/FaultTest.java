@@ -15,6 +15,7 @@ class FaultTest extends Stage {
   static final int ILLEGAL = 4;
   static final int FILL = 5; // memset in the C library
   static final int COPY = 6; // memcpy in the C library
+  static final int FILLWHILEHOLDING = 7; // memset, as the library calls it, with a string held
 
   static {
     System.loadLibrary("faulty");
@@ -71,6 +72,7 @@ class FaultTest extends Stage {
     for (int round = 0; round < 3; round++) {
       assertViolation(1, messageOf(FILL));
       assertViolation(0, messageOf(COPY));
+      assertViolation(1, messageOf(FILLWHILEHOLDING));
       faultInJava();
     }
     runUnderGuard(() -> assertViolation(1, messageOf(FILL)), true);

@@ -19,6 +19,7 @@ JNIEXPORT jint JNICALL Java_FaultTest_fault(JNIEnv* env, jclass, jint kind, jint
     if (kind == FaultTest_ILLEGAL) faults::illegal();
     if (kind == FaultTest_FILL) faults::fill();
     if (kind == FaultTest_COPY) faults::copy();
+    if (kind == FaultTest_FILLWHILEHOLDING) faults::fillwhileholding();
     return kind;
   });
 }

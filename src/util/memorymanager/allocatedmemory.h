@@ -7,6 +7,7 @@
 #include <span>
 #include <type_traits>
 
+#include "util/bytes.h"
 #include "util/intrusivelist.h"
 
 namespace tempera {
@@ -103,7 +104,7 @@ class allocatedmemory : public blockhandle {
     if (source.isnull()) {
       release();
     } else if (block_ != source.block_) {
-      std::copy_n(source.data(), elements, data());
+      copyelements(std::span<const T>(source.data(), size_t(elements)), data());
     }
   }
 

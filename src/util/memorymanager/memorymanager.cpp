@@ -1,9 +1,9 @@
 #include "util/memorymanager/memorymanager.h"
 
-#include <cstring>
 #include <utility>
 
 #include "runtime/exception.h"
+#include "util/bytes.h"
 #include "util/memorymanager/poison.h"
 
 namespace tempera {
@@ -31,7 +31,7 @@ memorymanager::memorymanager(int32_t capacity) {
   alignedblock arena = allocatealigned(size);
   if (!arena) arena = allocatealigned(size);
   if (!arena) throw OutOfMemory({"native(MPA)"});
-  std::memset(arena.get(), 0, capacity);
+  fillbytes(arena.get(), 0, capacity);
   adopt(std::move(arena), capacity);
 }
 
@@ -89,7 +89,7 @@ void memorymanager::compact() {
     std::byte* address = arena_.get() + offset;
     if (address != block.data) {
       unpoison(address, block.size);
-      std::memmove(address, block.data, block.size);
+      movebytes(address, block.data, block.size);
       poison(block.data, block.size);
       unpoison(address, block.size);
       block.setdata(address);
@@ -110,7 +110,7 @@ void memorymanager::adopt(alignedblock arena, uint32_t capacity) {
   for (memoryblock& block : blocks_) {
     std::byte* address = arena.get() + (block.data - arena_.get());
     unpoison(address, block.size);
-    std::memcpy(address, block.data, block.size);
+    copybytes(address, block.data, block.size);
     block.setdata(address);
   }
   arena_ = std::move(arena);

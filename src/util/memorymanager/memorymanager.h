@@ -7,6 +7,7 @@
 #include <span>
 
 #include "runtime/checks.h"
+#include "util/bytes.h"
 #include "util/intrusivelist.h"
 #include "util/memorymanager/alignedblock.h"
 #include "util/memorymanager/allocatedmemory.h"
@@ -35,7 +36,7 @@ class memorymanager : public observable {
   template <class T>
   allocatedmemory<T> allocatearray(int64_t count, T value) {
     auto array = allocatearray<T>(count);
-    std::ranges::fill(array.span(), value);
+    fillelements(array.span(), value);
     return array;
   }
 
@@ -43,7 +44,7 @@ class memorymanager : public observable {
   template <class T>
   allocatedmemory<T> copyarray(std::span<const T> source) {
     auto array = allocatearray<T>(std::ssize(source));
-    std::ranges::copy(source, array.data());
+    copyelements(source, array.data());
     return array;
   }
 

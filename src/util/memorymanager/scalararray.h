@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
+#include "util/bytes.h"
 #include "util/memorymanager/alignedblock.h"
 
 namespace tempera {
@@ -22,7 +23,7 @@ class scalararray {
     if (uint64_t(count) <= largestblock) block_ = allocatealigned(uint64_t(count) * sizeof(T));
     if (!block_) throw OutOfMemory({"native(SIA)"});
     count_ = int(count);
-    std::uninitialized_value_construct_n(data(), count_);
+    valueconstruct(data(), size_t(count_));
   }
   scalararray(scalararray&& other) noexcept { *this = std::move(other); }
   scalararray& operator=(scalararray&& other) noexcept {

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "util/bytes.h"
 
 // Processor faults that neither the compiler nor a sanitizer sees coming.
 namespace tempera::faults {
@@ -26,6 +30,17 @@ inline void illegal() { asm volatile("ud2"); }
 }
 [[gnu::noinline]] inline void copy() {
   std::memcpy(scratch, reinterpret_cast<const void*>(badaddress), length);
+}
+[[gnu::noinline]] inline void raiseifempty(const std::string& text) {
+  if (length == 0) throw std::length_error(text);
+}
+// A fill as the library makes one, which jumps into memset, between calls that may raise and
+// so release what is held.
+[[gnu::noinline]] inline void fillwhileholding() {
+  const std::string held(40, 'x');
+  raiseifempty(held);
+  fillbytes(reinterpret_cast<void*>(badaddress), 0, length);
+  raiseifempty(held);
 }
 
 }  // namespace tempera::faults
