@@ -5,6 +5,7 @@
 
 #include "ground/tilemesh.h"
 #include "util/arithmetic.h"
+#include "util/bytes.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -29,7 +30,7 @@ class splitter {
  public:
   splitter(const tile& source, diagonal line, const heightgrid& heights, groundpoint at)
       : mesh(heights, at), falling_(line == diagonal::falling) {
-    mesh.vertices.assign(source.vertices.span().begin(), source.vertices.span().end());
+    assignelements(mesh.vertices, source.vertices.span());
   }
 
   // Adds a triangle to the mesh, in pieces that do not cross the diagonal.

@@ -11,6 +11,7 @@
 #include "runtime/binding.h"
 #include "runtime/javaarray.h"
 #include "runtime/reference.h"
+#include "util/bytes.h"
 
 using namespace tempera;
 
@@ -31,7 +32,7 @@ std::vector<std::vector<uint8_t>> readimages(JNIEnv* env, jobjectArray array) {
   for (jsize i = 0; i < std::ssize(images); ++i) {
     const localreference<jbyteArray> element(env, env->GetObjectArrayElement(array, i));
     criticalarray<const uint8_t> image(env, element.get());
-    if (const auto bytes = image.optional()) images[i].assign(bytes->begin(), bytes->end());
+    if (const auto bytes = image.optional()) assignelements(images[i], *bytes);
   }
   return images;
 }

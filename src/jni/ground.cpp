@@ -10,6 +10,7 @@
 #include "runtime/binding.h"
 #include "runtime/javaarray.h"
 #include "runtime/reference.h"
+#include "util/bytes.h"
 
 using namespace tempera;
 
@@ -45,7 +46,7 @@ std::vector<int32_t> flatten(JNIEnv* env, const char* what, jobjectArray rows, j
   for (jsize x = 0; x <= width; ++x) {
     withrow<int32_t>(env, rows, x, [&](auto& row) {
       const auto values = requirelength(what, row.span(), int64_t(height) + 1);
-      flat.insert(flat.end(), values.begin(), values.end());
+      appendelements(flat, values);
     });
   }
   return flat;
@@ -172,7 +173,7 @@ JNIEXPORT void JNICALL Java_k_aa(JNIEnv* env, jobject self, jobject terrain, jin
       if (!drawn.heights().hastile({int32_t(tx0 + i), 0})) continue;
       withrow<uint8_t>(env, visible, i, [&](auto& row) {
         const auto bytes = row.optional().value_or(std::span<const uint8_t>());
-        flags.assign(bytes.begin(), bytes.end());
+        assignelements(flags, bytes);
       });
       drawn.drawmap(into, {left, top, scale, {tx0, tz0}, {tx1, tz1}}, i, flags);
     }

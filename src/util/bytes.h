@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 namespace tempera {
 
@@ -26,6 +27,21 @@ requires std::is_trivially_copyable_v<T> T* copyelements(
     std::span<const std::type_identity_t<T>> from, T* to) {
   movebytes(to, from.data(), from.size_bytes());
   return to + from.size();
+}
+
+// vector::assign, and vector::insert at the end, from elements that are bytes to copy.
+template <class T>
+requires std::is_trivially_copyable_v<T>
+void assignelements(std::vector<T>& to, std::span<const std::type_identity_t<T>> from) {
+  to.resize(from.size());
+  copyelements(from, to.data());
+}
+template <class T>
+requires std::is_trivially_copyable_v<T>
+void appendelements(std::vector<T>& to, std::span<const std::type_identity_t<T>> from) {
+  const size_t end = to.size();
+  to.resize(end + from.size());
+  copyelements(from, to.data() + end);
 }
 
 // std::fill; by bytes where the value is one byte repeated, such as 0, as the compiler would.
