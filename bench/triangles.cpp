@@ -269,9 +269,9 @@ std::vector<contest> trianglecontests(screen& on) {
       trianglecontest(on, "triangles of 20,000 pixels, with fog", 4, large, surfacing::fogged),
       trianglecontest(on, "triangles of 30 pixels, Gouraud", 3, small, surfacing::gouraud),
       trianglecontest(on, "triangles of 30 pixels, textured", 2.5, small, surfacing::textured),
-      trianglecontest(on, "models of 800 faces of 30 pixels, Gouraud", 2.5, small,
-                      surfacing::gouraud, true),
-      trianglecontest(on, "models of 800 faces of 30 pixels, textured", 2.3, small,
+      trianglecontest(on, "models of 800 faces of 30 pixels, Gouraud", 3, small, surfacing::gouraud,
+                      true),
+      trianglecontest(on, "models of 800 faces of 30 pixels, textured", 2.5, small,
                       surfacing::textured, true)};
 }
 
