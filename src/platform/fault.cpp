@@ -84,15 +84,18 @@ messagetext describe(const fault& met) {
 }
 
 bool translateseh(const fault& met, resumption& thread) {
-  if (javacall::running() == nullptr) return false;
   // A call to where there is no code has pushed its return address already.
   auto* stack = reinterpret_cast<uintptr_t*>(thread.stack);
   const bool straycall = met.code == faultcode::accessviolation && met.address == met.instruction;
-  if (isowncode(straycall ? *stack : met.instruction)) {
+  const bool owncode = isowncode(straycall ? *stack : met.instruction);
+  // The address decides first. The JVM faults on purpose on any of its threads, and the first use
+  // of a thread's own storage may allocate where thread-local variables are emulated.
+  if (!owncode && !iscruntimecode(met.instruction)) return false;
+  if (javacall::running() == nullptr) return false;
+  if (owncode) {
     // The unwinder looks for the call one byte before a return address.
     if (!straycall) *--stack = met.instruction + 1;
-  } else if (!iscruntimecode(met.instruction) || !iscallfromowncode(*stack) ||
-             !canthrowfrom(*stack)) {
+  } else if (!iscallfromowncode(*stack) || !canthrowfrom(*stack)) {
     // The JVM's code, or the C library called by anything but this library (the JVM among them).
     return false;
   }
