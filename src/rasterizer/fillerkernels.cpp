@@ -165,6 +165,12 @@ void trianglespan(uint32_t* span, int count, int room, Source& source, colourpla
     }
     while (count - done > lanes) shadewhole(nowhere());
   } else {
+    // A row of a small triangle often has one whole vector before its last: too few for a batch.
+    if (count - done > lanes && count - done <= 2 * lanes) {
+      const location at = source.here(in);
+      source.advance(lanes);
+      shadewhole(at);
+    }
     while (count - done > lanes) {
       constexpr int batch = 32;
       static_assert(batch * lanes % textureplane::period == 0);
