@@ -102,8 +102,9 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
   };
   const texelpoint across{gradient(horizontal, y.down()), gradient(vertical, -y.across())};
   texelpoint down{gradient(horizontal, -x.down()), gradient(vertical, x.across())};
+  // The centre of the corners maps to the middle of the stored pixels.
   const auto first = [&](extent axis, int32_t percolumn, int32_t perrow) {
-    return int32_t(wrapping(axis.size / 2) * texel + (rows.sixteenths * perrow >> 4) +
+    return int32_t(wrapping(axis.size) * (texel / 2) + (rows.sixteenths * perrow >> 4) +
                    (columns.sixteenths * percolumn >> 4));
   };
   const texelpoint origin{first(horizontal, across.u, down.u), first(vertical, across.v, down.v)};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "sprite/textureview.h"
@@ -417,8 +418,8 @@ struct plainmap {
     dvdx = step(h, y.d1, ndet);
     dudy = step(w, x.d2, ndet);
     dvdy = step(h, x.d1, det);
-    u = (s.width & ~1) * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
-    v = (s.height & ~1) * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
+    u = s.width * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
+    v = s.height * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
     const bool still = dudx == 0 && dvdx == 0;
     if (still) dudy = dvdy = 0;
     if (!still || s.rules.grabbed) bounds = {x.first, y.first, x.count, y.count};
@@ -559,6 +560,70 @@ TEST(Sprite, AnAffineDrawAtOneToOneShowsEveryTexelOnce) {
       }
     }
   }
+}
+
+// A sprite of distinct texels drawn onto a target of its own.
+struct placement {
+  int width;
+  int height;
+  int targetwidth;
+  int targetheight;
+  parallelogram corners;
+};
+
+// Counts, for each kind at both widths, the pixels that do not show the texel whose area holds the
+// pixel's centre under the exact inverse of the corners' map. A centre within 1/256 of a texel of
+// an edge between two texels, or within 1/64 of a pixel of the sprite's outline, may fall on either
+// side of it, and is not counted.
+void expectcentresampled(std::span<const placement> cases) {
+  for (const auto& [width, height, targetwidth, targetheight, corners] : cases) {
+    const auto [p0, p1, p2] = corners;
+    const double ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p2.x - p0.x, vy = p2.y - p0.y;
+    const double det = ux * vy - uy * vx;
+    const double uperpixel = std::max(std::fabs(vy), std::fabs(vx)) / std::fabs(det) * width;
+    const double vperpixel = std::max(std::fabs(uy), std::fabs(ux)) / std::fabs(det) * height;
+    for (const fixedsprite::kind kind : fixedsprite::kinds) {
+      for (const bool masked : {false, true}) {
+        ateachwidth([&] {
+          stage s(targetwidth, targetheight);
+          const fixedsprite f(s, kind, width, height, masked);
+          f.transformdraw(corners);
+          int differing = 0;
+          for (int y = 0; y < targetheight; ++y) {
+            for (int x = 0; x < targetwidth; ++x) {
+              const double qx = x + 0.5 - p0.x, qy = y + 0.5 - p0.y;
+              const double u = (qx * vy - qy * vx) / det * width;
+              const double v = (ux * qy - uy * qx) / det * height;
+              const auto nearedge = [](double t, int size, double perpixel) {
+                const bool outline = t < 0.5 || t > size - 0.5;
+                return std::fabs(t - std::round(t)) < (outline ? perpixel / 64 : 1.0 / 256);
+              };
+              if (nearedge(u, width, uperpixel) || nearedge(v, height, vperpixel)) continue;
+              const bool inside = u >= 0 && u < width && v >= 0 && v < height;
+              differing += s.at(x, y) != (inside ? f.onblack(int(v) * width + int(u)) : 0);
+            }
+          }
+          EXPECT_EQ(differing, 0) << width << " x " << height << " at " << p0.x << ", " << p0.y
+                                  << " to " << p1.x << ", " << p1.y << ", kind " << kind
+                                  << (masked ? ", masked" : "");
+        });
+      }
+    }
+  }
+}
+
+// The centre of the corners is the middle of the stored pixels, for odd sizes too.
+TEST(Sprite, AnAffineDrawCentresItsTexels) {
+  const placement cases[]{
+      {5, 5, 100, 40, {{50, 10}, {70, 10}, {50, 30}}},   // a square of 4 x 4 a texel
+      {4, 4, 100, 40, {{50, 10}, {70, 10}, {50, 30}}},   // even, as before
+      {5, 5, 60, 60, {{40, 20}, {40, 40}, {20, 20}}},    // a quarter turn
+      {3, 7, 60, 60, {{20, 10}, {41, 17}, {13, 38}}},    // sheared
+      {1, 1, 240, 30, {{20, 10}, {220, 10}, {20, 18}}},  // stretched
+      {1, 6, 4100, 24, {{50, 5}, {4050, 5}, {50, 17}}},  // a bar 4,000 long
+      {7, 1, 60, 60, {{30, 5}, {30, 47}, {24, 5}}},      // turned and stretched
+  };
+  expectcentresampled(cases);
 }
 
 TEST(Sprite, ExtremeGeometryKeepsToTheClip) {
