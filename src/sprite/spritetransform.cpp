@@ -30,21 +30,26 @@ struct coordinates {
   float bottomleft;
 };
 
-// One axis of the bounding box.
+// One axis of the bounding box, before the clip cuts it, so that no clip moves a sample.
 struct cover {
   interval pixels;
   wrapping sixteenths;  // of a pixel, from the centre of the corners to the first sample
 };
 
-cover coverof(const coordinates& corners, interval clip) {
+cover coverof(const coordinates& corners) {
   const auto [p0, p1, p2] = corners;
   const float p3 = corners.across() + p2;
-  const float least = std::max(std::min({p0, p1, p2, p3}), float(clip.begin));
-  const float most = std::min(std::max({p0, p1, p2, p3}), float(clip.end));
+  const float least = std::min({p0, p1, p2, p3});
+  const float most = std::max({p0, p1, p2, p3});
+  const float span = most - least;
+  if (!(span >= 0)) return {};
   const float centre = (p3 + p0 + p1 + p2) * 0.25F;
-  // The clip once more, since a float may not hold its edges.
-  return {interval::from(trunctoint(least), trunctoint(most - least)) & clip,
-          trunctoint(least * 16 + 8 - centre * 16)};
+  // Far enough out that the clip is all that counts, and the sums fit. The first pixel is the one
+  // that the edge falls in, on either side of 0.
+  constexpr float far = 0x1p60F;
+  const auto first = int64_t(std::floor(std::clamp(least, -far, far)));
+  const auto count = int64_t(std::min(span, far));
+  return {interval::from(first, count), trunctoint(least * 16 + 8 - centre * 16)};
 }
 
 // The steps, from 0 on, after which a coordinate lies in a row or column of `size` texels.
@@ -91,10 +96,12 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
   const auto& [p0, p1, p2] = corners;
   const coordinates x = coordinates{p0.x, p1.x, p2.x}.withoutborder(horizontal, vertical);
   const coordinates y = coordinates{p0.y, p1.y, p2.y}.withoutborder(horizontal, vertical);
-  const cover columns = coverof(x, clip.columns);
-  const cover rows = coverof(y, clip.rows);
+  const cover columns = coverof(x);
+  const cover rows = coverof(y);
+  const box whole{columns.pixels, rows.pixels};
+  const box bounds = whole & clip;
   const float determinant = y.down() * x.across() - x.down() * y.across();
-  if (columns.pixels.empty() || rows.pixels.empty() || !std::isnormal(determinant)) return {};
+  if (bounds.empty() || !std::isnormal(determinant)) return {};
 
   const auto gradient = [&](extent axis, float edge) {
     return wholequotient(axis.size, edge, determinant)
@@ -111,8 +118,11 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
 
   // With no step along a row, every row shows the same texel.
   if (across.u == 0 && across.v == 0) down = {0, 0};
-  return spritetransform{
-      {columns.pixels, rows.pixels}, origin, across, down, horizontal.size, vertical.size};
+  // The clip cuts the box; the samples inside stay where they were.
+  spritetransform map{whole, origin, across, down, horizontal.size, vertical.size};
+  map.origin = map.at(bounds.columns.begin, bounds.rows.begin);
+  map.bounds = bounds;
+  return map;
 }
 
 }  // namespace tempera

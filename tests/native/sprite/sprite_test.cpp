@@ -405,9 +405,8 @@ TEST(Sprite, ATextureDrawsLikeASpriteOfItsTexels) {
 struct plainmap {
   plainmap(const subject& s, const parallelogram& corners) {
     const auto [p0, p1, p2] = corners;
-    const cliprect& clip = s.scene.context.clip();
-    const axis x(s, {p0.x, p1.x, p2.x}, clip.left, clip.right);
-    const axis y(s, {p0.y, p1.y, p2.y}, clip.top, clip.bottom);
+    const axis x(s, {p0.x, p1.x, p2.x});
+    const axis y(s, {p0.y, p1.y, p2.y});
     const float det = y.d2 * x.d1 - x.d2 * y.d1;
     const float ndet = x.d2 * y.d1 - y.d2 * x.d1;
     const auto w = float(s.width);
@@ -436,7 +435,7 @@ struct plainmap {
   }
 
   struct axis {
-    axis(const subject& s, std::array<float, 3> p, int low, int high) {
+    axis(const subject& s, std::array<float, 3> p) {
       if (s.fullwidth() != s.width || s.fullheight() != s.height) {
         const float cs = (p[1] - p[0]) / float(s.fullwidth());
         const float rs = (p[2] - p[0]) / float(s.fullheight());
@@ -446,9 +445,9 @@ struct plainmap {
       }
       if (!std::isfinite(p[0] + p[1] + p[2])) return;
       const float p3 = p[1] - p[0] + p[2];
-      const float least = std::max(std::min({p[0], p[1], p[2], p3}), float(low));
-      const float most = std::min(std::max({p[0], p[1], p[2], p3}), float(high));
-      first = int(least);
+      const float least = std::min({p[0], p[1], p[2], p3});
+      const float most = std::max({p[0], p[1], p[2], p3});
+      first = int(std::floor(least));
       count = -int(least - most);
       sample = int((least * 16 + 8) - ((p3 + p[0]) + p[1] + p[2]) * 0.25F * 16);
       d1 = p[1] - p[0];
@@ -624,6 +623,45 @@ TEST(Sprite, AnAffineDrawCentresItsTexels) {
       {7, 1, 60, 60, {{30, 5}, {30, 47}, {24, 5}}},      // turned and stretched
   };
   expectcentresampled(cases);
+}
+
+// A clip only cuts the box: what it leaves shows what the unclipped draw shows there.
+TEST(Sprite, AnAffineDrawKeepsItsTexelsUnderAClip) {
+  const parallelogram placements[]{
+      {{46.5F, 6.5F}, {76.5F, 6.5F}, {46.5F, 36.5F}},
+      {{52.3F, 3.7F}, {77.1F, 18.2F}, {37.8F, 28.5F}},
+      {{80.25F, 40.6F}, {51.5F, 44.1F}, {84.4F, 9.3F}},
+  };
+  const cliprect clips[]{
+      {0, 0, 66, 50}, {60, 0, 100, 50}, {0, 15, 100, 50}, {0, 0, 100, 21}, {55, 10, 70, 30},
+  };
+  for (const parallelogram& corners : placements) {
+    for (const cliprect& clip : clips) {
+      for (const fixedsprite::kind kind : fixedsprite::kinds) {
+        for (const bool masked : {false, true}) {
+          ateachwidth([&] {
+            stage whole(100, 50);
+            stage cut(100, 50);
+            fixedsprite(whole, kind, 12, 12, masked).transformdraw(corners);
+            const fixedsprite f(cut, kind, 12, 12, masked);
+            cut.context.setclip(clip);
+            f.transformdraw(corners);
+            int differing = 0;
+            for (int y = 0; y < 50; ++y) {
+              for (int x = 0; x < 100; ++x) {
+                const bool inside =
+                    x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                differing += cut.at(x, y) != (inside ? whole.at(x, y) : 0);
+              }
+            }
+            EXPECT_EQ(differing, 0) << "corners " << corners.topleft.x << ", clip " << clip.left
+                                    << " " << clip.top << " " << clip.right << " " << clip.bottom
+                                    << ", kind " << kind << (masked ? ", masked" : "");
+          });
+        }
+      }
+    }
+  }
 }
 
 TEST(Sprite, ExtremeGeometryKeepsToTheClip) {
