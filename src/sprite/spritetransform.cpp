@@ -108,7 +108,7 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
         .value_or(trunctoint(float(axis.size) * (1 / determinant) * edge * texel));
   };
   const texelpoint across{gradient(horizontal, y.down()), gradient(vertical, -y.across())};
-  texelpoint down{gradient(horizontal, -x.down()), gradient(vertical, x.across())};
+  const texelpoint down{gradient(horizontal, -x.down()), gradient(vertical, x.across())};
   // The centre of the corners maps to the middle of the stored pixels.
   const auto first = [&](extent axis, int32_t percolumn, int32_t perrow) {
     return int32_t(wrapping(axis.size) * (texel / 2) + (rows.sixteenths * perrow >> 4) +
@@ -116,8 +116,6 @@ std::optional<spritetransform> setspritetransform(const parallelogram& corners, 
   };
   const texelpoint origin{first(horizontal, across.u, down.u), first(vertical, across.v, down.v)};
 
-  // With no step along a row, every row shows the same texel.
-  if (across.u == 0 && across.v == 0) down = {0, 0};
   // The clip cuts the box; the samples inside stay where they were.
   spritetransform map{whole, origin, across, down, horizontal.size, vertical.size};
   map.origin = map.at(bounds.columns.begin, bounds.rows.begin);

@@ -134,13 +134,10 @@ brush spriteview::brushof(const drawmodes& modes, bool affine) const {
   return made;
 }
 
-// A sprite stretched until no step is left along a row shows one texel, or in the MMX arithmetic
-// nothing.
+// A sprite stretched until no step is left along a row shows one texel on each row.
 std::optional<spritetransform> spriteview::transformof(const parallelogram& corners) const {
   requireopen();
-  const auto map = setspritetransform(corners, horizontal_, vertical_, target_.clip);
-  if (map && map->across.u == 0 && map->across.v == 0 && !isgeneric()) return {};
-  return map;
+  return setspritetransform(corners, horizontal_, vertical_, target_.clip);
 }
 
 void spriteview::drawtransformed(const brush& with, const spritetransform& map,

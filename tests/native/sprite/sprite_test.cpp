@@ -419,9 +419,7 @@ struct plainmap {
     dvdy = step(h, x.d1, det);
     u = s.width * 2048 + (int(y.sample * dudy) >> 4) + (int(x.sample * dudx) >> 4);
     v = s.height * 2048 + (int(y.sample * dvdy) >> 4) + (int(x.sample * dvdx) >> 4);
-    const bool still = dudx == 0 && dvdx == 0;
-    if (still) dudy = dvdy = 0;
-    if (!still || s.rules.grabbed) bounds = {x.first, y.first, x.count, y.count};
+    bounds = {x.first, y.first, x.count, y.count};
   }
 
   // size x edge x 4096 / det where that is a whole number that fits, else the product through the
@@ -621,6 +619,17 @@ TEST(Sprite, AnAffineDrawCentresItsTexels) {
       {1, 1, 240, 30, {{20, 10}, {220, 10}, {20, 18}}},  // stretched
       {1, 6, 4100, 24, {{50, 5}, {4050, 5}, {50, 17}}},  // a bar 4,000 long
       {7, 1, 60, 60, {{30, 5}, {30, 47}, {24, 5}}},      // turned and stretched
+  };
+  expectcentresampled(cases);
+}
+
+// Stretched so far along its rows that no step is left there, a sprite still steps down its rows.
+TEST(Sprite, AnAffineDrawWithNoStepAlongItsRowsShowsEachRowsTexel) {
+  const placement cases[]{
+      {1, 1, 640, 50, {{-2680, 40}, {3320, 40}, {-2680, 44}}},  // 6,000 long
+      {1, 1, 640, 50, {{-1680, 40}, {2320, 40}, {-1680, 44}}},  // 4,000 long: a step of 1
+      {1, 6, 5200, 30, {{100, 10}, {5100, 10}, {100, 22}}},     // six stripes
+      {1, 6, 5200, 30, {{5100, 10}, {100, 10}, {5100, 22}}},    // mirrored
   };
   expectcentresampled(cases);
 }
