@@ -16,6 +16,7 @@ struct tiling {
         step(tile.full()),
         limits{clip.begin, std::min(clip.end, area.end)} {
     if (step <= 0 || first.empty() || limits.empty()) return;
+    layers = stepstocover(tile.size, step);
     visible = interval{0, stepstocover(area.size(), step)} &
               interval{stepstocover(limits.begin + 1 - first.end, step),
                        stepstocover(limits.end - first.begin, step)};
@@ -33,6 +34,7 @@ struct tiling {
   int64_t step;
   interval limits;
   interval visible;     // by their indices
+  int64_t layers = 0;   // most tiles over one pixel
   int64_t written = 0;  // pixels, of all the visible tiles, counted until past the bound
 };
 
@@ -74,7 +76,8 @@ void spriteview::drawtiled(const rectangle& area, const drawmodes& modes) const 
   const tiling rows(vertical_, area.edges().rows, target_.clip.rows);
   if (columns.visible.empty() || rows.visible.empty()) return;
   const brush with = brushof(modes);
-  if (columns.written > maxtilewrites / rows.written) return;
+  const bool deep = columns.layers * rows.layers > maxtilelayers;
+  if (deep && columns.written > maxtilewrites / rows.written) return;
   for (int64_t row = rows.visible.begin; row < rows.visible.end; ++row) {
     for (int64_t column = columns.visible.begin; column < columns.visible.end; ++column) {
       const box tile{columns[column], rows[row]};

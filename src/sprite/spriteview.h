@@ -40,7 +40,9 @@ class spriteview {
   void draw(int32_t x, int32_t y, const drawmodes& modes) const;
 
   // Negative borders make the tiles overlap, each drawn over the ones before it. A draw whose tiles
-  // would write more than `maxtilewrites` pixels in all, far beyond any real use, draws nothing.
+  // lie more than `maxtilelayers` deep and would write more than `maxtilewrites` pixels in all, far
+  // beyond any real use, draws nothing.
+  static constexpr int64_t maxtilelayers = 1024;
   static constexpr int64_t maxtilewrites = int64_t(1) << 32;
   void drawtiled(const rectangle& area, const drawmodes& modes) const;
 

@@ -312,6 +312,26 @@ TEST(Sprite, DeeplyOverlappingTilesAreAllDrawnInOrder) {
   });
 }
 
+// Tiles a pixel apart over the whole of a large target, each pixel under as many tiles as a draw
+// may have and beyond 2^32 pixel writes in all.
+TEST(Sprite, ATiledDrawOfLargeTargetsIsDrawnUpToItsDeepestLayers) {
+  const struct {
+    int width, height, side;
+  } cases[]{{2100, 2100, 32}, {3840, 2160, 23}, {7680, 4320, 12}};
+  for (const auto& [width, height, side] : cases) {
+    ateachwidth([&] {
+      stage s(width, height);
+      sprite_32 flat(s.context, s.pool, side, side);
+      flat.writepixels({0, 0, side, side},
+                       {std::vector<uint32_t>(size_t(side) * side, 0xFF00FF00), 0, side});
+      flat.setborder(-side / 2, -side / 2, side / 2 + 1 - side, side / 2 + 1 - side);
+      flat.view().drawtiled({0, 0, width, height}, {PBM_NONE, 0, BM_REPLACE});
+      EXPECT_EQ(std::ranges::count(s.pixels, 0xFF00FF00), int64_t(width) * height)
+          << width << " x " << height << ", " << side * side << " layers";
+    });
+  }
+}
+
 TEST(Sprite, ATiledDrawOfTooManyPixelsDrawsNothing) {
   // 512 x 512 tiles a pixel apart, which would write 131328^2 pixels.
   stage s(512, 512);
