@@ -9,33 +9,32 @@ namespace {
 
 constexpr drawmodes maskedmodes{PBM_NONE, 0, BM_TRANSPARENT};
 
-// The tiles that cover `area` along one axis.
+// The tiles that cover `area` along one axis, each cut to its own cell of the full size, which a
+// negative border makes smaller than the stored pixels.
 struct tiling {
   tiling(extent tile, interval area, interval clip)
-      : first(tile.at(area.begin)),
+      : stored(tile.at(area.begin)),
         step(tile.full()),
+        first(stored & interval::from(area.begin, step)),
         limits{clip.begin, std::min(clip.end, area.end)} {
     if (step <= 0 || first.empty() || limits.empty()) return;
-    layers = stepstocover(tile.size, step);
     visible = interval{0, stepstocover(area.size(), step)} &
               interval{stepstocover(limits.begin + 1 - first.end, step),
                        stepstocover(limits.end - first.begin, step)};
-    for (int64_t index = visible.begin; index < visible.end && written <= spriteview::maxtilewrites;
-         ++index) {
-      written += ((*this)[index] & limits).size();
-    }
   }
 
-  interval operator[](int64_t index) const {
-    return interval::from(first.begin + index * step, first.size());
+  // Where the stored pixels of a tile lie, and the part of them that is drawn.
+  interval whole(int64_t index) const { return shifted(stored, index); }
+  interval operator[](int64_t index) const { return shifted(first, index); }
+  interval shifted(interval part, int64_t index) const {
+    return interval::from(part.begin + index * step, part.size());
   }
 
-  interval first;
+  interval stored;
   int64_t step;
+  interval first;
   interval limits;
-  interval visible;     // by their indices
-  int64_t layers = 0;   // most tiles over one pixel
-  int64_t written = 0;  // pixels, of all the visible tiles, counted until past the bound
+  interval visible;  // by their indices
 };
 
 // The visible pixels of a scaled draw along one axis, and the stored pixels that they sample.
@@ -76,12 +75,11 @@ void spriteview::drawtiled(const rectangle& area, const drawmodes& modes) const 
   const tiling rows(vertical_, area.edges().rows, target_.clip.rows);
   if (columns.visible.empty() || rows.visible.empty()) return;
   const brush with = brushof(modes);
-  const bool deep = columns.layers * rows.layers > maxtilelayers;
-  if (deep && columns.written > maxtilewrites / rows.written) return;
   for (int64_t row = rows.visible.begin; row < rows.visible.end; ++row) {
     for (int64_t column = columns.visible.begin; column < columns.visible.end; ++column) {
-      const box tile{columns[column], rows[row]};
-      with.draw(target_, tile, tile & box{columns.limits, rows.limits});
+      const box cut{columns[column], rows[row]};
+      with.draw(target_, {columns.whole(column), rows.whole(row)},
+                cut & box{columns.limits, rows.limits});
     }
   }
 }

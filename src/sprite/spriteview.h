@@ -39,11 +39,8 @@ class spriteview {
 
   void draw(int32_t x, int32_t y, const drawmodes& modes) const;
 
-  // Negative borders make the tiles overlap, each drawn over the ones before it. A draw whose tiles
-  // lie more than `maxtilelayers` deep and would write more than `maxtilewrites` pixels in all, far
-  // beyond any real use, draws nothing.
-  static constexpr int64_t maxtilelayers = 1024;
-  static constexpr int64_t maxtilewrites = int64_t(1) << 32;
+  // Each tile keeps to its own cell of the sprite's full size, so that a negative border trims every
+  // tile as it trims a single draw.
   void drawtiled(const rectangle& area, const drawmodes& modes) const;
 
   // The 24- and 32-bit formats measure the mask's x from the clip's left edge, and in the MMX

@@ -281,6 +281,8 @@ TEST(Sprite, TiledDrawsMatchThePlainCalculation) {
         if (top > scene.height) continue;
         s.expectdraw([&](int x, int y) {
           if (x >= at.x + at.width || y >= at.y + at.height) return -1;
+          if (x < left || x >= left + s.fullwidth() || y < top || y >= top + s.fullheight())
+            return -1;
           return s.indexat(x - left - s.border.left, y - top - s.border.top);
         });
       }
@@ -289,9 +291,9 @@ TEST(Sprite, TiledDrawsMatchThePlainCalculation) {
   });
 }
 
-// Tiles a pixel apart, each 33 wide and high, lie up to 1089 deep, and each is drawn over the ones
-// before it, into itself too.
-TEST(Sprite, DeeplyOverlappingTilesAreAllDrawnInOrder) {
+// Tiles a pixel apart, each 33 wide and high, would lie up to 1089 deep: each keeps to its own
+// pixel, drawn in order, into itself too.
+TEST(Sprite, TilesOfATrimmedSpriteKeepToTheirCellsInOrder) {
   checkscenes(24, [](scene2d& scene) {
     subject s(scene, false, 33);
     const int left = -scene.between(0, 32);
@@ -301,7 +303,7 @@ TEST(Sprite, DeeplyOverlappingTilesAreAllDrawnInOrder) {
     for (int j = 0; j < at.height; ++j) {
       for (int i = 0; i < at.width; ++i) {
         s.expectdraw([&](int x, int y) {
-          if (x >= at.x + at.width || y >= at.y + at.height) return -1;
+          if (x != at.x + i || y != at.y + j) return -1;
           return s.indexat(x - at.x - i - left, y - at.y - j - top);
         });
       }
@@ -310,6 +312,53 @@ TEST(Sprite, DeeplyOverlappingTilesAreAllDrawnInOrder) {
     scene.compare();
     scene.bind(scene.image);
   });
+}
+
+// Each tile shows the trimmed sprite in its own cell of the full size, and nothing outside the
+// rectangle is written, wherever the borders are negative.
+TEST(Sprite, TiledDrawsOfATrimmedSpriteKeepToTheirCells) {
+  const cliprect borders[]{{-2, -1, 0, 0},  {-3, -2, -1, -1}, {-1, 0, 2, 1},
+                           {0, 0, -4, -2},  {2, 1, 1, 0},     {-2, 3, -5, -3}};
+  const corner places[]{{20, 10}, {-3, -2}};
+  constexpr int width = 10;
+  constexpr int height = 6;
+  for (const cliprect& border : borders) {
+    for (const corner& place : places) {
+      for (const fixedsprite::kind kind : fixedsprite::kinds) {
+        ateachwidth([&] {
+          stage s(80, 40);
+          fixedsprite f(s, kind, width, height, false);
+          f.setborder(border);
+          const int fullwidth = border.left + width + border.right;
+          const int fullheight = border.top + height + border.bottom;
+          const rectangle area{int(place.x), int(place.y), 28, 15};
+          f.view().drawtiled(area, f.rules.modes);
+          int outside = 0;
+          int differing = 0;
+          for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 80; ++x) {
+              const int i = x - area.x;
+              const int j = y - area.y;
+              if (i < 0 || i >= area.width || j < 0 || j >= area.height) {
+                outside += s.at(x, y) != 0;
+                continue;
+              }
+              const int u = i % fullwidth - border.left;
+              const int v = j % fullheight - border.top;
+              const bool stored = u >= 0 && u < width && v >= 0 && v < height;
+              differing += s.at(x, y) != (stored ? f.onblack(v * width + u) : 0);
+            }
+          }
+          EXPECT_EQ(outside, 0) << "border " << border.left << " " << border.top << " "
+                                << border.right << " " << border.bottom << " at " << area.x
+                                << ", kind " << kind;
+          EXPECT_EQ(differing, 0) << "border " << border.left << " " << border.top << " "
+                                  << border.right << " " << border.bottom << " at " << area.x
+                                  << ", kind " << kind;
+        });
+      }
+    }
+  }
 }
 
 // Tiles a pixel apart over the whole of a large target, each pixel under as many tiles as a draw
@@ -332,15 +381,16 @@ TEST(Sprite, ATiledDrawOfLargeTargetsIsDrawnUpToItsDeepestLayers) {
   }
 }
 
-TEST(Sprite, ATiledDrawOfTooManyPixelsDrawsNothing) {
-  // 512 x 512 tiles a pixel apart, which would write 131328^2 pixels.
+TEST(Sprite, ATiledDrawOfOnePixelCellsWritesEachPixelOnce) {
+  // 512 x 512 tiles a pixel apart, which uncut would write 131328^2 pixels.
   stage s(512, 512);
   sprite_32 many(s.context, s.pool, 512, 512);
-  many.writepixels({0, 0, 512, 512}, {std::vector<uint32_t>(512 * 512, 0xFF00FF00), 0, 512});
+  std::vector<uint32_t> texels(512 * 512, 0xFF00FF00);
+  texels.back() = 0xFFFF0000;
+  many.writepixels({0, 0, 512, 512}, {texels, 0, 512});
   many.setborder(-511, -511, 0, 0);
-  const std::vector<uint32_t> before = s.pixels;
   many.view().drawtiled({0, 0, 512, 512}, {PBM_NONE, 0, BM_REPLACE});
-  EXPECT_EQ(s.pixels, before);
+  EXPECT_EQ(s.pixels, std::vector<uint32_t>(512 * 512, 0xFFFF0000));
 }
 
 // The stored column, or row, under a pixel of a scaled draw; -1 for none.
