@@ -28,7 +28,7 @@ struct paint {
   channelweights keep{};              // what `weigh` keeps of the target
 };
 
-inline constexpr int rowfractionbits = 16;
+inline constexpr int rowfractionbits = 32;
 
 // Pixel (x, y) of a region takes texel `first + y * pitch + x`, or with mapped columns
 // `first + ((v + y * dv) >> rowfractionbits) * pitch + columns[x]`.

@@ -8,6 +8,9 @@
 namespace tempera {
 namespace {
 
+// part / of, in fractions of 2^32, rounded up; part is less than `of`, which is less than 2^31.
+int64_t ceilfraction(int64_t part, int64_t of) { return ((part << rowfractionbits) + of - 1) / of; }
+
 bool startspair(const uint32_t* pixel) {
   return reinterpret_cast<uintptr_t>(pixel) % (2 * sizeof *pixel) == 0;
 }
@@ -31,17 +34,40 @@ void brush::runmapped(const drawregion& region, const sampling& rows, Map map) c
 }
 
 void brush::drawscaled(const drawregion& region, scaledaxis u, scaledaxis v) const {
+  // Column by column the quotient and the remainder go on, so that each is exact.
+  const int64_t wholestep = u.full / u.size;
+  const int64_t partstep = u.full % u.size;
   const auto map = [&](int32_t* columns, int x, int count) {
-    for (int i = 0; i < count; ++i) columns[i] = int32_t(u.after(x + i).start >> rowfractionbits);
+    const int64_t at = u.first + x;
+    int64_t texel = at * wholestep + at * partstep / u.size - u.before;
+    int64_t part = at * partstep % u.size;
+    for (int i = 0; i < count; ++i) {
+      columns[i] = int32_t(texel);
+      texel += wholestep;
+      part += partstep;
+      if (part >= u.size) {
+        part -= u.size;
+        ++texel;
+      }
+    }
   };
-  const bool enlarged = u.step >= 0 && u.step <= scaledaxis::one;
-  const auto length = int32_t(u.after(region.width - 1).start >> rowfractionbits) + 1;
-  const int band = order == pixelorder::any ? region.height : 1;
+  const bool enlarged = u.full <= u.size;
+  const auto length = int32_t(u.texel(region.width - 1)) + 1;
+  // A row's position, taken up to the next fraction of the step, keeps to its texel for this many
+  // rows, as each adds less than one part in 2^32 of a row too much.
+  const int64_t exactrows = std::max<int64_t>(1, scaledaxis::one / v.size);
+  const int64_t rowstep = region.height > 1 ? (v.full / v.size) * scaledaxis::one +
+                                                  ceilfraction(v.full % v.size, v.size)
+                                            : 0;
+  const int band = order == pixelorder::any ? int(std::min<int64_t>(region.height, exactrows)) : 1;
   for (int y = 0; y < region.height; y += band) {
-    runmapped({region.start + y * region.pitch, region.width, band, region.pitch},
+    const int64_t at = v.first + y;
+    const int64_t row = v.texel(y);
+    runmapped({region.start + y * region.pitch, region.width, std::min(band, region.height - y),
+               region.pitch},
               {.pitch = pitch,
-               .v = v.after(y).start,
-               .dv = v.step,
+               .v = row * scaledaxis::one + ceilfraction(at * (v.full % v.size) % v.size, v.size),
+               .dv = rowstep,
                .enlargedlength = enlarged ? length : 0},
               map);
   }

@@ -26,14 +26,21 @@ constexpr channelweights weights(int alpha, int red, int green, int blue) {
 
 constexpr channelweights weights(int alpha, int rgb) { return weights(alpha, rgb, rgb, rgb); }
 
-// Where along one axis of a source the first pixel samples, and the step to the next pixel.
+// A source of `full` texels along one axis spread over `size` pixels: pixel p, counted from the
+// first that is drawn, samples texel (first + p) x full / size - before, rounded down, exactly.
+// Every sample of the pixels drawn is a texel of the source, of which there are fewer than 2^31.
 struct scaledaxis {
-  static constexpr int64_t one = 1 << rowfractionbits;
+  static constexpr int64_t one = int64_t(1) << rowfractionbits;
 
-  scaledaxis after(int64_t pixels) const { return {start + pixels * step, step}; }
+  int64_t texel(int64_t pixel) const {
+    const int64_t at = first + pixel;
+    return at * (full / size) + at * (full % size) / size - before;
+  }
 
-  int64_t start;
-  int64_t step;
+  int64_t first;  // pixels of the whole `size` before the first that is drawn
+  int64_t full;   // 1 or more
+  int64_t size;   // 1 to 2^31 - 1
+  int64_t before = 0;
 };
 
 // How many pixels are read before any of them is written. That shows only when an image is drawn

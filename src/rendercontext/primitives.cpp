@@ -193,13 +193,11 @@ void drawmaskscaled(const rendercontext& context, const rectangle& area, const b
   const box visible = area.edges() & target.clip;
   if (visible.empty()) return;
 
-  const scaledaxis u{0, mask.width * scaledaxis::one / area.width};
-  const scaledaxis v{0, std::ssize(mask.bytes) / mask.width * scaledaxis::one / area.height};
+  const scaledaxis u{visible.columns.begin - area.x, mask.width, area.width};
+  const scaledaxis v{visible.rows.begin - area.y, std::ssize(mask.bytes) / mask.width, area.height};
   const paint colours{
       .texels = mask.bytes.data(), .colour = mask.colournonzero, .background = mask.colourzero};
-  brush{stencilkernel(mask, mode), colours, mask.width}.drawscaled(
-      target.region(visible), u.after(visible.columns.begin - area.x),
-      v.after(visible.rows.begin - area.y));
+  brush{stencilkernel(mask, mode), colours, mask.width}.drawscaled(target.region(visible), u, v);
 }
 
 }  // namespace tempera

@@ -37,26 +37,27 @@ struct tiling {
   interval visible;  // by their indices
 };
 
-// The visible pixels of a scaled draw along one axis, and the stored pixels that they sample.
+// a / b rounded up, for any a and a positive b.
+int64_t ceildiv(int64_t a, int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }
+
+// The visible pixels of a scaled draw along one axis, and the stored pixels that they sample. A
+// negative border crops the stored pixels, as it does at 1:1.
 struct scaling {
   scaling(extent source, interval area, interval clip) {
-    const int64_t step = source.full() * scaledaxis::one / area.size();
-    if (step <= 0) return;
-    // The pixels over a border before the stored ones are skipped. A negative border crops them
-    // instead, as one after them does, and then no sample may pass the last stored pixel.
-    const int64_t border = source.before * scaledaxis::one;
-    const int64_t skipped = border > 0 ? stepstocover(border, step) : 0;
-    const scaledaxis first{skipped * step - border, step};
-    const int64_t inside = stepstocover(source.size * scaledaxis::one - first.start, step);
-    int64_t count = source.size < source.full() ? inside : area.size();
-    if (border < 0) count = std::min(inside, area.size());
-    const interval drawn = interval::from(area.begin + skipped, count);
-    visible = drawn & clip;
-    if (!visible.empty()) samples = first.after(visible.begin - drawn.begin);
+    const int64_t full = source.full();
+    const int64_t size = area.size();
+    if (full <= 0) return;
+    // The pixels whose samples fall on the stored ones, as those samples go up with the pixel.
+    const int64_t before = source.before;
+    const interval drawn =
+        interval{0, size} &
+        interval{ceildiv(before * size, full), ceildiv((before + source.size) * size, full)};
+    visible = interval{area.begin + drawn.begin, area.begin + drawn.end} & clip;
+    samples = {visible.begin - area.begin, full, size, source.before};
   }
 
   interval visible;
-  scaledaxis samples{};
+  scaledaxis samples{0, 1, 1};
 };
 
 }  // namespace

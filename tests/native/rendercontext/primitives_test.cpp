@@ -195,8 +195,8 @@ TEST(Primitives, ScaledMasksMatchThePlainCalculation) {
     for (int y = 0; y < at.height; ++y) {
       for (int x = 0; x < at.width; ++x) {
         if (!scene.inclip(at.x + x, at.y + y)) continue;
-        const int u = x * (width * 65536 / at.width) >> 16;
-        const int v = y * (int(bytes.size()) / width * 65536 / at.height) >> 16;
+        const int u = x * width / at.width;
+        const int v = y * (int(bytes.size()) / width) / at.height;
         const uint32_t s = bytes[v * width + u] == 0 ? mask.colourzero : mask.colournonzero;
         const int a = int(s >> 24);
         uint32_t& d = scene.expect(at.x + x, at.y + y);
@@ -204,6 +204,44 @@ TEST(Primitives, ScaledMasksMatchThePlainCalculation) {
       }
     }
   });
+}
+
+// At a whole scale each byte covers as many pixels, in every mode: byte p x mask width / width.
+TEST(Primitives, AScaledMaskGivesEachByteItsShareExactly) {
+  const struct {
+    int maskwidth, maskheight, width, height;
+  } cases[]{{5, 1, 15, 1}, {5, 1, 25, 1}, {5, 5, 15, 15}, {7, 3, 30, 10}, {3, 7, 11, 23}};
+  for (const auto& [maskwidth, maskheight, width, height] : cases) {
+    std::vector<uint8_t> bytes(size_t(maskwidth) * maskheight);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i % 3 == 1 ? 0 : i + 1);
+    for (int mode = 0; mode < 3; ++mode) {
+      ateachwidth([&] {
+        stage s(40, 30);
+        std::ranges::fill(s.pixels, 0x40302010);
+        const bytemask mask{bytes, maskwidth, 0x80FF0000, 0x8000FF00};
+        drawmaskscaled(s.context, {2, 3, width, height}, mask, mode);
+        int differing = 0;
+        for (int y = 0; y < 30; ++y) {
+          for (int x = 0; x < 40; ++x) {
+            uint32_t expected = 0x40302010;
+            const int i = x - 2;
+            const int j = y - 3;
+            if (i >= 0 && i < width && j >= 0 && j < height) {
+              const uint8_t byte =
+                  bytes[j * maskheight / height * maskwidth + i * maskwidth / width];
+              const uint32_t c = byte == 0 ? mask.colourzero : mask.colournonzero;
+              const int a = int(c >> 24);
+              expected =
+                  std::array{c, mixbytes(c, a, expected, 256 - a), addbytes(c, expected)}[mode];
+            }
+            differing += s.at(x, y) != expected;
+          }
+        }
+        EXPECT_EQ(differing, 0) << maskwidth << " x " << maskheight << " onto " << width << " x "
+                                << height << ", mode " << mode;
+      });
+    }
+  }
 }
 
 TEST(Primitives, ExtremeGeometryKeepsToTheClip) {

@@ -317,8 +317,8 @@ TEST(Sprite, TilesOfATrimmedSpriteKeepToTheirCellsInOrder) {
 // Each tile shows the trimmed sprite in its own cell of the full size, and nothing outside the
 // rectangle is written, wherever the borders are negative.
 TEST(Sprite, TiledDrawsOfATrimmedSpriteKeepToTheirCells) {
-  const cliprect borders[]{{-2, -1, 0, 0},  {-3, -2, -1, -1}, {-1, 0, 2, 1},
-                           {0, 0, -4, -2},  {2, 1, 1, 0},     {-2, 3, -5, -3}};
+  const cliprect borders[]{{-2, -1, 0, 0}, {-3, -2, -1, -1}, {-1, 0, 2, 1},
+                           {0, 0, -4, -2}, {2, 1, 1, 0},     {-2, 3, -5, -3}};
   const corner places[]{{20, 10}, {-3, -2}};
   constexpr int width = 10;
   constexpr int height = 6;
@@ -394,11 +394,9 @@ TEST(Sprite, ATiledDrawOfOnePixelCellsWritesEachPixelOnce) {
 }
 
 // The stored column, or row, under a pixel of a scaled draw; -1 for none.
-int scaledsample(int pixel, int pixels, int before, int size, int full) {
-  if (pixels < 1 || full < 1 || pixel < 0) return -1;
-  const int64_t step = full * 65536 / pixels;
-  const int64_t position = pixel * step - before * int64_t(65536);
-  return (size >= full || before < 0) && pixel >= pixels ? -1 : int(position >> 16);
+int scaledsample(int pixel, int pixels, int before, int /*size*/, int full) {
+  if (pixels < 1 || full < 1 || pixel < 0 || pixel >= pixels) return -1;
+  return int(int64_t(pixel) * full / pixels - before);
 }
 
 TEST(Sprite, ScaledDrawsMatchThePlainCalculation) {
@@ -446,6 +444,58 @@ TEST(Sprite, AScaledDrawCropsANegativeBorderOnEverySide) {
                                   << "/" << parts << ", kind " << kind;
         });
       }
+    }
+  }
+}
+
+// Pixel p of a scaled draw samples stored column p x full width / width - left border, rounded down
+// exactly: at a whole scale each stored pixel covers as many pixels, and with a left or top border
+// alone nothing lands past the rectangle, drawn here into cells side by side.
+TEST(Sprite, ScaledDrawsSampleExactlyAndKeepToTheirRectangle) {
+  struct scaledcase {
+    int width, height;
+    cliprect border;
+    int areawidth, areaheight, cells;
+  };
+  std::vector<scaledcase> cases{{5, 1, {}, 15, 1, 1},
+                                {5, 1, {}, 25, 1, 1},
+                                {5, 5, {}, 15, 15, 1},
+                                {6, 6, {2, 0, 0, 0}, 11, 6, 5},
+                                {6, 6, {0, 2, 0, 0}, 6, 11, 5},
+                                {7, 3, {1, 1, 0, 0}, 21, 9, 3},
+                                {5, 4, {-1, 1, -1, 0}, 9, 15, 2},
+                                {128, 2, {}, 330, 2, 1}};
+  for (int width = 9; width <= 64; ++width) cases.push_back({6, 6, {2, 0, 0, 0}, width, 6, 2});
+  for (const auto& [width, height, border, areawidth, areaheight, cells] : cases) {
+    for (const fixedsprite::kind kind : fixedsprite::kinds) {
+      ateachwidth([&] {
+        stage s(340, 40);
+        fixedsprite f(s, kind, width, height, false);
+        f.setborder(border);
+        const int fullwidth = border.left + width + border.right;
+        const int fullheight = border.top + height + border.bottom;
+        for (int cell = 0; cell < cells; ++cell) {
+          f.view().drawscaled({1 + cell * areawidth, 1, areawidth, areaheight}, f.rules.modes);
+        }
+        int differing = 0;
+        for (int y = 0; y < 40; ++y) {
+          for (int x = 0; x < 340; ++x) {
+            const int i = x - 1;
+            const int j = y - 1;
+            uint32_t expected = 0;
+            if (i >= 0 && i < cells * areawidth && j >= 0 && j < areaheight) {
+              const int u = i % areawidth * fullwidth / areawidth - border.left;
+              const int v = j * fullheight / areaheight - border.top;
+              if (u >= 0 && u < width && v >= 0 && v < height) expected = f.onblack(v * width + u);
+            }
+            differing += s.at(x, y) != expected;
+          }
+        }
+        EXPECT_EQ(differing, 0) << width << " x " << height << " border " << border.left << " "
+                                << border.top << " " << border.right << " " << border.bottom
+                                << " onto " << areawidth << " x " << areaheight << ", kind "
+                                << kind;
+      });
     }
   }
 }
