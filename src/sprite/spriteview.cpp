@@ -37,6 +37,8 @@ struct tiling {
   interval visible;  // by their indices
 };
 
+constexpr int64_t maxpixelspertexel = 65536;
+
 // a / b rounded up, for any a and a positive b.
 int64_t ceildiv(int64_t a, int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }
 
@@ -46,7 +48,8 @@ struct scaling {
   scaling(extent source, interval area, interval clip) {
     const int64_t full = source.full();
     const int64_t size = area.size();
-    if (full <= 0) return;
+    // A texel spread over more pixels than that draws nothing, as the 3D scene's huge particles do.
+    if (full <= 0 || full * maxpixelspertexel < size) return;
     // The pixels whose samples fall on the stored ones, as those samples go up with the pixel.
     const int64_t before = source.before;
     const interval drawn =
