@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sprite/textureview.h"
@@ -259,6 +260,36 @@ struct fixedsprite {
   std::optional<sprite_32> words32;
 };
 
+// The pixels of a stage that differ from what the stored pixel (u, v) that `texelof(x, y)` names
+// makes of black, or from black where it names none.
+template <class Texelof>
+int differing(stage& s, const fixedsprite& f, int width, int height, Texelof texelof) {
+  int count = 0;
+  for (int y = 0; y < s.target.height(); ++y) {
+    for (int x = 0; x < s.target.width(); ++x) {
+      const auto [u, v] = texelof(x, y);
+      const bool stored = u >= 0 && u < width && v >= 0 && v < height;
+      count += s.at(x, y) != (stored ? f.onblack(v * width + u) : 0);
+    }
+  }
+  return count;
+}
+
+// A 10 x 6 sprite of each kind given each border, on a black 80 x 40 stage, at each width.
+template <class Body>
+void eachtrimmedsprite(std::span<const cliprect> borders, Body body) {
+  for (const cliprect& border : borders) {
+    for (const fixedsprite::kind kind : fixedsprite::kinds) {
+      ateachwidth([&] {
+        stage s(80, 40);
+        fixedsprite f(s, kind, 10, 6, false);
+        f.setborder(border);
+        body(s, f, border, kind, border.left + 10 + border.right, border.top + 6 + border.bottom);
+      });
+    }
+  }
+}
+
 TEST(Sprite, PlainAndMaskedDrawsMatchThePlainCalculation) {
   checksprites(false, [](scene2d& scene, subject& s) {
     const rectangle at = s.anyarea();
@@ -319,46 +350,25 @@ TEST(Sprite, TilesOfATrimmedSpriteKeepToTheirCellsInOrder) {
 TEST(Sprite, TiledDrawsOfATrimmedSpriteKeepToTheirCells) {
   const cliprect borders[]{{-2, -1, 0, 0}, {-3, -2, -1, -1}, {-1, 0, 2, 1},
                            {0, 0, -4, -2}, {2, 1, 1, 0},     {-2, 3, -5, -3}};
-  const corner places[]{{20, 10}, {-3, -2}};
-  constexpr int width = 10;
-  constexpr int height = 6;
-  for (const cliprect& border : borders) {
-    for (const corner& place : places) {
-      for (const fixedsprite::kind kind : fixedsprite::kinds) {
-        ateachwidth([&] {
-          stage s(80, 40);
-          fixedsprite f(s, kind, width, height, false);
-          f.setborder(border);
-          const int fullwidth = border.left + width + border.right;
-          const int fullheight = border.top + height + border.bottom;
-          const rectangle area{int(place.x), int(place.y), 28, 15};
-          f.view().drawtiled(area, f.rules.modes);
-          int outside = 0;
-          int differing = 0;
-          for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 80; ++x) {
-              const int i = x - area.x;
-              const int j = y - area.y;
-              if (i < 0 || i >= area.width || j < 0 || j >= area.height) {
-                outside += s.at(x, y) != 0;
-                continue;
-              }
-              const int u = i % fullwidth - border.left;
-              const int v = j % fullheight - border.top;
-              const bool stored = u >= 0 && u < width && v >= 0 && v < height;
-              differing += s.at(x, y) != (stored ? f.onblack(v * width + u) : 0);
-            }
-          }
-          EXPECT_EQ(outside, 0) << "border " << border.left << " " << border.top << " "
-                                << border.right << " " << border.bottom << " at " << area.x
-                                << ", kind " << kind;
-          EXPECT_EQ(differing, 0) << "border " << border.left << " " << border.top << " "
-                                  << border.right << " " << border.bottom << " at " << area.x
-                                  << ", kind " << kind;
-        });
-      }
+  eachtrimmedsprite(borders, [](stage& s, const fixedsprite& f, const cliprect& border, int kind,
+                                int fullwidth, int fullheight) {
+    for (const rectangle area : {rectangle{20, 10, 28, 15}, rectangle{-3, -2, 28, 15}}) {
+      std::ranges::fill(s.pixels, 0);
+      f.view().drawtiled(area, f.rules.modes);
+      EXPECT_EQ(differing(s, f, 10, 6,
+                          [&](int x, int y) {
+                            const int i = x - area.x;
+                            const int j = y - area.y;
+                            if (i < 0 || i >= area.width || j < 0 || j >= area.height)
+                              return std::pair(-1, -1);
+                            return std::pair(i % fullwidth - border.left,
+                                             j % fullheight - border.top);
+                          }),
+                0)
+          << "border " << border.left << " " << border.top << " " << border.right << " "
+          << border.bottom << " at " << area.x << ", kind " << kind;
     }
-  }
+  });
 }
 
 // Tiles a pixel apart over the whole of a large target, each pixel under as many tiles as a draw
@@ -414,38 +424,23 @@ TEST(Sprite, ScaledDrawsMatchThePlainCalculation) {
 TEST(Sprite, AScaledDrawCropsANegativeBorderOnEverySide) {
   const cliprect borders[]{{-2, 0, 0, 0},    {0, -3, 0, 0}, {-2, -1, 1, 2},
                            {-1, -2, -3, -1}, {2, 1, -1, 0}, {0, 0, 0, 0}};
-  const std::pair<int, int> scales[]{{1, 1}, {2, 1}, {1, 2}, {3, 2}};
-  constexpr int width = 10;
-  constexpr int height = 6;
-  const corner at{20, 5};
-  for (const cliprect& border : borders) {
-    for (const auto& [times, parts] : scales) {
-      for (const fixedsprite::kind kind : fixedsprite::kinds) {
-        ateachwidth([&] {
-          stage s(80, 40);
-          fixedsprite f(s, kind, width, height, false);
-          f.setborder(border);
-          const int fullwidth = border.left + width + border.right;
-          const int fullheight = border.top + height + border.bottom;
-          const rectangle area{int(at.x), int(at.y), fullwidth * times / parts,
-                               fullheight * times / parts};
-          f.view().drawscaled(area, f.rules.modes);
-          int differing = 0;
-          for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 80; ++x) {
-              const int u = scaledsample(x - area.x, area.width, border.left, width, fullwidth);
-              const int v = scaledsample(y - area.y, area.height, border.top, height, fullheight);
-              const bool stored = u >= 0 && u < width && v >= 0 && v < height;
-              differing += s.at(x, y) != (stored ? f.onblack(v * width + u) : 0);
-            }
-          }
-          EXPECT_EQ(differing, 0) << "border " << border.left << " " << border.top << " "
-                                  << border.right << " " << border.bottom << ", scale " << times
-                                  << "/" << parts << ", kind " << kind;
-        });
-      }
+  eachtrimmedsprite(borders, [](stage& s, const fixedsprite& f, const cliprect& border, int kind,
+                                int fullwidth, int fullheight) {
+    for (const auto& [times, parts] : {std::pair(1, 1), {2, 1}, {1, 2}, {3, 2}}) {
+      std::ranges::fill(s.pixels, 0);
+      const rectangle area{20, 5, fullwidth * times / parts, fullheight * times / parts};
+      f.view().drawscaled(area, f.rules.modes);
+      EXPECT_EQ(differing(s, f, 10, 6,
+                          [&](int x, int y) {
+                            return std::pair(
+                                scaledsample(x - area.x, area.width, border.left, 10, fullwidth),
+                                scaledsample(y - area.y, area.height, border.top, 6, fullheight));
+                          }),
+                0)
+          << "border " << border.left << " " << border.top << " " << border.right << " "
+          << border.bottom << ", scale " << times << "/" << parts << ", kind " << kind;
     }
-  }
+  });
 }
 
 // Pixel p of a scaled draw samples stored column p x full width / width - left border, rounded down
@@ -477,24 +472,16 @@ TEST(Sprite, ScaledDrawsSampleExactlyAndKeepToTheirRectangle) {
         for (int cell = 0; cell < cells; ++cell) {
           f.view().drawscaled({1 + cell * areawidth, 1, areawidth, areaheight}, f.rules.modes);
         }
-        int differing = 0;
-        for (int y = 0; y < 40; ++y) {
-          for (int x = 0; x < 340; ++x) {
-            const int i = x - 1;
-            const int j = y - 1;
-            uint32_t expected = 0;
-            if (i >= 0 && i < cells * areawidth && j >= 0 && j < areaheight) {
-              const int u = i % areawidth * fullwidth / areawidth - border.left;
-              const int v = j * fullheight / areaheight - border.top;
-              if (u >= 0 && u < width && v >= 0 && v < height) expected = f.onblack(v * width + u);
-            }
-            differing += s.at(x, y) != expected;
-          }
-        }
-        EXPECT_EQ(differing, 0) << width << " x " << height << " border " << border.left << " "
-                                << border.top << " " << border.right << " " << border.bottom
-                                << " onto " << areawidth << " x " << areaheight << ", kind "
-                                << kind;
+        const int count = differing(s, f, width, height, [&](int x, int y) {
+          const int i = x - 1;
+          const int j = y - 1;
+          if (i < 0 || i >= cells * areawidth || j < 0 || j >= areaheight) return std::pair(-1, -1);
+          return std::pair(i % areawidth * fullwidth / areawidth - border.left,
+                           j * fullheight / areaheight - border.top);
+        });
+        EXPECT_EQ(count, 0) << width << " x " << height << " border " << border.left << " "
+                            << border.top << " " << border.right << " " << border.bottom << " onto "
+                            << areawidth << " x " << areaheight << ", kind " << kind;
       });
     }
   }
