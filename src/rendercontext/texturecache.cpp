@@ -70,11 +70,14 @@ Value* texturecache::slottable<Value>::use(uint16_t id) {
 
 template <class Value>
 Value& texturecache::slottable<Value>::claim(uint16_t id) {
-  slot& oldest = byuse_.first();
-  map_[oldest.id] = noslot;
-  oldest.id = id;
-  map_[id] = uint8_t(&oldest - slots_.data());
-  return oldest.value;
+  // A second slot for the same id would outlive its map entry and, once reused, clear the live one.
+  slot& taken = contains(id) ? slots_[map_[id]] : byuse_.first();
+  map_[taken.id] = noslot;
+  taken.id = id;
+  map_[id] = uint8_t(&taken - slots_.data());
+  // Stored ahead of a lookup, it must not be the next to make room.
+  byuse_.append(taken);
+  return taken.value;
 }
 
 texturecache::texturecache(contexthost& host)

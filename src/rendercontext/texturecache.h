@@ -24,7 +24,8 @@ class texturecache {
   const texturerecord* get(uint16_t id);
   const textureinfo* getinfo(uint16_t id);
 
-  // Each takes the least recently used slot. `image` is 128 packed rows of 128 texels.
+  // Each takes the slot that already holds `id`, else the least recently used one, and makes it
+  // the most recently used. `image` is 128 packed rows of 128 texels.
   void store(uint16_t id, const textureinfo& info, std::span<const uint32_t> image);
   void storeinfo(uint16_t id, const textureinfo& info);
 
@@ -42,7 +43,7 @@ class texturecache {
     // Marks the value as the most recently used; null when there is none.
     Value* use(uint16_t id);
 
-    // Gives the least recently used slot to `id`, without marking it as used.
+    // Gives `id` its own slot, or else the least recently used one, and marks it as used.
     Value& claim(uint16_t id);
 
     Value& operator[](int slot) { return slots_[slot].value; }

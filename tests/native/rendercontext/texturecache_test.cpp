@@ -45,6 +45,45 @@ TEST_F(TextureCache, TheLeastRecentlyUsedEntryMakesRoom) {
   EXPECT_EQ(requests, (std::vector{255, 199, -2000, -1002}));
 }
 
+// Java may store textures before any lookup asks for them, and store one id more than once.
+TEST_F(TextureCache, StoresAheadOfUseKeepTheirPlaces) {
+  host.ontexture = host.oninfo = [](uint16_t) { return false; };
+  constexpr int described = 30000;  // the ids of the descriptions that have no texture
+  const auto store = [&](int id) {
+    image[0] = uint32_t(id) << 20;
+    cache.store(id, info, image);
+    info.tint = uint8_t(id);
+    cache.storeinfo(id + described, info);
+  };
+  const auto held = [&](int id) {
+    const texturerecord* record = cache.get(id);
+    const textureinfo* description = cache.getinfo(id + described);
+    return record != nullptr && record->pixels[0] == uint32_t(id) << 20 &&
+           description != nullptr && description->tint == uint8_t(id);
+  };
+  struct storing {
+    std::vector<int> ids;
+    std::vector<int> kept;
+  };
+  for (const auto& [ids, kept] : {
+           storing{{10, 11, 12}, {10, 11, 12}},
+           {{10, 10, 11, 12}, {10, 11, 12}},
+           {{3, 3}, {3}},
+       }) {
+    for (const int id : ids) store(id);
+    for (const int id : kept) EXPECT_TRUE(held(id)) << id;
+  }
+  // A second store of 10 takes its own slot again, so 199 others leave it alone.
+  store(10);
+  store(10);
+  for (int id = 1000; id < 1199; ++id) store(id);
+  EXPECT_TRUE(held(10));
+  EXPECT_TRUE(held(1000));
+  store(2000);  // makes room with the least recently used, which 10 no longer is
+  EXPECT_TRUE(held(10));
+  EXPECT_FALSE(held(1001));
+}
+
 TEST_F(TextureCache, AnAnswerNeedsBothTrueAndAStore) {
   host.ontexture = host.oninfo = [](uint16_t) { return true; };
   EXPECT_EQ(cache.get(1), nullptr);
