@@ -44,8 +44,7 @@ class poolrelease final : public bindingbase {
 // do is refused.
 JNIEXPORT void JNICALL Java_g_IA(JNIEnv* env, jobject self) {
   guarded(env, [&] {
-    std::unique_ptr<binding<memorypool>> bound(findbinding<memorypool>(env, self));
-    env->SetLongField(self, nativeidfield<memorypool>(env, self), 0);
+    std::unique_ptr<binding<memorypool>> bound = takebinding<memorypool>(env, self);
     if (bound) javacall::destroyafterwards(std::make_unique<poolrelease>(std::move(bound)));
   });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "runtime/exception.h"
 #include "runtime/guard.h"
@@ -28,6 +29,50 @@ struct binding final : bindingbase {
   T object;
 };
 
+// What a `nativeid` holds: a slot of this table and the generation of the object in it, never an
+// address. Java can write the field, so an id copied from another object, one that outlived its
+// object, or one of another class is refused here rather than followed.
+class bindingtable {
+ public:
+  // Identifies the class of what a slot holds.
+  using kind = const void*;
+
+  template <class T>
+  static kind kindof() {
+    static constexpr char tag = 0;
+    return &tag;
+  }
+
+  static jlong add(bindingbase* object, kind of);
+
+  // Null for 0; raises for an id that names no live object of that kind.
+  static bindingbase* find(jlong id, kind of, const char* noun) {
+    if (id == 0) return nullptr;
+    const auto index = uint32_t(uint64_t(id));
+    if (index < slots_.size()) {
+      const slot& found = slots_[index];
+      if (found.generation == uint32_t(uint64_t(id) >> 32) && found.of == of) return found.object;
+    }
+    refuse(noun);
+  }
+
+  // Frees the slot, so that its id is refused from then on. The object is the caller's.
+  static void remove(jlong id);
+
+ private:
+  struct slot {
+    bindingbase* object = nullptr;
+    kind of = nullptr;
+    uint32_t generation = 0;  // odd while in use, so that no id is 0
+    uint32_t nextfree = 0;
+  };
+
+  [[noreturn]] static void refuse(const char* noun);
+
+  static inline std::vector<slot> slots_;
+  static inline uint32_t firstfree_ = UINT32_MAX;
+};
+
 template <class T>
 concept reentrantobject = T::reentrant;
 
@@ -46,9 +91,28 @@ jfieldID nativeidfield(JNIEnv* env, jobject object) {
 template <class T>
 binding<T>* findbinding(JNIEnv* env, jobject object) {
   const jlong nativeid = env->GetLongField(object, nativeidfield<T>(env, object));
-  auto* bound = reinterpret_cast<binding<T>*>(intptr_t(nativeid));
+  auto* bound = static_cast<binding<T>*>(
+      bindingtable::find(nativeid, bindingtable::kindof<T>(), T::noun));
   if (bound != nullptr && !reentrantobject<T>) javacall::running()->use(*bound);
   return bound;
+}
+
+// Takes the native object away from a Java object, whose `nativeid` becomes 0.
+template <class T>
+std::unique_ptr<binding<T>> takebinding(JNIEnv* env, jobject object) {
+  jfieldID field = nativeidfield<T>(env, object);
+  const jlong nativeid = env->GetLongField(object, field);
+  binding<T>* bound = nullptr;
+  try {
+    bound = findbinding<T>(env, object);
+  } catch (...) {
+    // Names nothing that is its own: it is left naming nothing at all.
+    env->SetLongField(object, field, 0);
+    throw;
+  }
+  if (bound != nullptr) bindingtable::remove(nativeid);
+  env->SetLongField(object, field, 0);
+  return std::unique_ptr<binding<T>>(bound);
 }
 
 // What the call that looks an object up reads of it.
@@ -87,16 +151,16 @@ T* optionalnativeid(JNIEnv* env, jobject object) {
 template <class T, class... Arguments>
 void setnativeid(JNIEnv* env, jobject object, Arguments&&... arguments) {
   jfieldID field = nativeidfield<T>(env, object);
-  auto* bound = new binding<T>(std::forward<Arguments>(arguments)...);
-  env->SetLongField(object, field, reinterpret_cast<intptr_t>(bound));
+  auto bound = std::make_unique<binding<T>>(std::forward<Arguments>(arguments)...);
+  env->SetLongField(object, field, bindingtable::add(bound.get(), bindingtable::kindof<T>()));
+  bound.release();
 }
 
 // The whole of a method `p`: destroys the native object, if there is one.
 template <class T>
 void destroynativeid(JNIEnv* env, jobject object) {
   guarded(env, [&] {
-    std::unique_ptr<bindingbase> bound(findbinding<T>(env, object));
-    env->SetLongField(object, nativeidfield<T>(env, object), 0);
+    std::unique_ptr<bindingbase> bound = takebinding<T>(env, object);
     if (bound && reentrantobject<T>) javacall::destroyafterwards(std::move(bound));
   });
 }
