@@ -64,6 +64,14 @@ void rendercontext::settargetsize(int width, int height) {
   centrey = float(height) * 0.5F;
 }
 
+const uint32_t* rendercontext::targetcopy() {
+  const rendertarget& bound = *target();
+  const size_t count = size_t(bound.width()) * size_t(bound.height());
+  if (targetcopy_.size() < count) targetcopy_.resize(count);
+  std::copy_n(bound.pixels(), count, targetcopy_.data());
+  return targetcopy_.data();
+}
+
 void rendercontext::resetclip() { setclip({0, 0, width_, height_}); }
 
 void rendercontext::setclip(const cliprect& rectangle) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "canvas/rendertarget.h"
 #include "matrix/batch.h"
@@ -61,6 +62,9 @@ class rendercontext : public observable, private observer<rendertarget> {
   void settarget(rendertarget* target);
   rendertarget* target() const { return observer::get(); }
   const cliprect& clip() const { return clip_; }
+  // The pixels of the bound target as they are now, for a draw that reads them while it writes
+  // them. Valid until the next call; the room is kept, so only a larger target allocates again.
+  const uint32_t* targetcopy();
   void resetclip();
   void setclip(const cliprect& rectangle);
   void intersectclip(const cliprect& rectangle);
@@ -165,6 +169,7 @@ class rendercontext : public observable, private observer<rendertarget> {
   int width_ = 0;  // of the target bound last
   int height_ = 0;
   cliprect clip_;
+  std::vector<uint32_t> targetcopy_;
   uint32_t savedfogcolour_ = 0;
   std::unique_ptr<bindingbase> releasedpools_;  // chained through `nextdoomed`, unused otherwise
 };

@@ -1,6 +1,8 @@
 #include "rendercontext/transfer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "runtime/checks.h"
 
@@ -34,8 +36,15 @@ drawregion requireregion(const rendercontext& context, const rectangle& area) {
 }
 
 void copypixels(const drawregion& target, sourcerows<uint32_t> source) {
-  transfer(target.start, target.pitch, target.width, target.height, source,
-           [](uint32_t& to, uint32_t from) { to = from; });
+  // The two are one buffer when a sprite copies from itself as the target; copying from the end
+  // when the pixels move to a later address reads each before it is overwritten.
+  if (target.width <= 0) return;
+  const bool fromend = std::greater<>()(target.start, source.start);
+  for (int row = 0; row < target.height; ++row) {
+    const int y = fromend ? target.height - 1 - row : row;
+    std::memmove(target.start + y * target.pitch, source.start + y * source.pitch,
+                 size_t(target.width) * sizeof(uint32_t));
+  }
 }
 
 void writepixels(const drawregion& target, const arrayrows<uint32_t>& image) {

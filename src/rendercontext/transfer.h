@@ -56,7 +56,7 @@ void transfer(Target* start, ptrdiff_t pitch, int width, int height, sourcerows<
   }
 }
 
-// Pixel by pixel in reading order, which shows where the two overlap.
+// As if the whole source were read before the first pixel is written.
 void copypixels(const drawregion& target, sourcerows<uint32_t> source);
 
 void writepixels(const drawregion& target, const arrayrows<uint32_t>& image);

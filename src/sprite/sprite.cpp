@@ -59,6 +59,13 @@ wordsprite<Format>::wordsprite(rendercontext& context, memorymanager& pool, cons
 }
 
 template <spriteformat Format>
+spriteview wordsprite<Format>::view() const {
+  const bool intoitself = context().target() == &pixels_;
+  const uint32_t* texels = intoitself ? context().targetcopy() : pixels_.pixels();
+  return viewof({Format, kind_, texels, pixels_.width()});
+}
+
+template <spriteformat Format>
 void wordsprite<Format>::writepixels(const rectangle& area, const arrayrows<uint32_t>& image) {
   tempera::writepixels(requireregion(pixels_, area), image);
 }

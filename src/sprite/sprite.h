@@ -72,7 +72,8 @@ class wordsprite : public sprite {
   // Grabbed from the target, and drawn with the generic arithmetic.
   wordsprite(rendercontext& context, memorymanager& pool, const rectangle& area);
 
-  spriteview view() const { return viewof({Format, kind_, pixels_.pixels(), pixels_.width()}); }
+  // Drawn into itself, it is read as it was before the draw.
+  spriteview view() const;
   rendertarget& pixels() { return pixels_; }
 
   // These copy raw words into `area` of the stored pixels.

@@ -134,7 +134,7 @@ struct subject {
     return u < 0 || u >= width || v < 0 || v >= height ? -1 : v * width + u;
   }
 
-  // The order of the pixels shows when a sprite is drawn into itself just right of where it is.
+  // A sprite drawn into itself just right of where it is reads each pixel before it is written.
   rectangle anyarea() const {
     if (intoitself && scene.onein(2)) {
       return {scene.between(1, 2) - border.left, -border.top, fullwidth(), fullheight()};
@@ -147,25 +147,15 @@ struct subject {
   template <class Texel>
   void expectdraw(Texel texelof) {
     const auto index = [&](int x, int y) { return scene.inclip(x, y) ? texelof(x, y) : -1; };
-    const bool pairs = !rules.grabbed && (rules.bits == 32 || rules.modes.blend == BM_REPLACE);
     for (int y = 0; y < scene.height; ++y) {
       for (int x = 0; x < scene.width; ++x) {
-        if (index(x, y) < 0) continue;
-        const auto address =
-            uintptr_t(scene.context.target()->pixels() + y * ptrdiff_t(scene.width) + x);
-        const uint32_t first = blended(index(x, y), scene.expect(x, y));
-        if (pairs && address % 8 == 0 && index(x + 1, y) >= 0) {
-          scene.expect(x + 1, y) = blended(index(x + 1, y), scene.expect(x + 1, y));
-          scene.expect(x++, y) = first;
-        } else {
-          scene.expect(x, y) = first;
-        }
+        if (index(x, y) >= 0) scene.expect(x, y) = blended(index(x, y), scene.expect(x, y));
       }
     }
   }
 
   uint32_t blended(int index, uint32_t d) const {
-    const uint32_t stored = (intoitself ? scene.expected : texels).at(index);
+    const uint32_t stored = texels.at(index);
     if (rules.grabbed) return rules.generic(stored, d);
     return rules.mmx(rules.bits == 8 ? palette[stored] : stored, stored == 0, d);
   }
