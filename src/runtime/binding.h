@@ -89,11 +89,19 @@ jfieldID nativeidfield(JNIEnv* env, jobject object) {
 }
 
 template <class T>
-binding<T>* findbinding(JNIEnv* env, jobject object) {
-  const jlong nativeid = env->GetLongField(object, nativeidfield<T>(env, object));
-  auto* bound = static_cast<binding<T>*>(
-      bindingtable::find(nativeid, bindingtable::kindof<T>(), T::noun));
+binding<T>* bindingof(jlong nativeid) {
+  return static_cast<binding<T>*>(bindingtable::find(nativeid, bindingtable::kindof<T>(), T::noun));
+}
+
+template <class T>
+void usebinding(binding<T>* bound) {
   if (bound != nullptr && !reentrantobject<T>) javacall::running()->use(*bound);
+}
+
+template <class T>
+binding<T>* findbinding(JNIEnv* env, jobject object) {
+  binding<T>* bound = bindingof<T>(env->GetLongField(object, nativeidfield<T>(env, object)));
+  usebinding(bound);
   return bound;
 }
 
@@ -104,12 +112,13 @@ std::unique_ptr<binding<T>> takebinding(JNIEnv* env, jobject object) {
   const jlong nativeid = env->GetLongField(object, field);
   binding<T>* bound = nullptr;
   try {
-    bound = findbinding<T>(env, object);
+    bound = bindingof<T>(nativeid);
   } catch (...) {
     // Names nothing that is its own: it is left naming nothing at all.
     env->SetLongField(object, field, 0);
     throw;
   }
+  usebinding(bound);
   if (bound != nullptr) bindingtable::remove(nativeid);
   env->SetLongField(object, field, 0);
   return std::unique_ptr<binding<T>>(bound);

@@ -122,10 +122,9 @@ class FaultTest extends Stage {
   }
 
   @Test
-  void makingAContextInstallsTheTranslator() {
+  void aWildNativeidIsRefusedBeforeItIsFollowed() {
     qa wild = new qa();
     wild.nativeid = 0xAB0;
-    String message = assertThrows(RuntimeException.class, () -> context.SA(wild)).getMessage();
-    assertTrue(message.startsWith("EXCEPTION_ACCESS_VIOLATION ("), message);
+    assertBadState("matrix is destroyed", () -> context.SA(wild));
   }
 }

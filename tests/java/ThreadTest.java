@@ -111,7 +111,7 @@ class ThreadTest extends Stage {
     assertOpenAfter("blend", () -> small.W(0, 0, 1, 0, 99));
     qa wild = new qa();
     wild.nativeid = 0xAB0;
-    assertOpenAfter("EXCEPTION_ACCESS_VIOLATION", () -> context.SA(wild));
+    assertOpenAfter("matrix is destroyed", () -> context.SA(wild));
     context.onLowMemory =
         () -> {
           throw new IllegalStateException("thrown by the callback");
