@@ -228,7 +228,7 @@ class facepipeline {
           type == flatface ? mesh_.facenormals[face] : mesh_.lightingnormal(vertices[i]);
       uint32_t& colour = setup_.corners[i].colour;
       colour = pointlightterm(mesh_.context(), scratch_.lightpositions,
-                              mesh_.positions[vertices[i]].xyz(), normal.xyz(), colour);
+                              mesh_.positions[vertices[i]].xyz(), normal, colour);
     }
   }
 

@@ -29,6 +29,12 @@ void addnormal(vector4& sum, const vector4& normal) {
   sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z, sum.w + normal.w};
 }
 
+// A normal shared with another model is the sum of the normals of both, and w counts them.
+vector3 meanof(const vector4& normal) {
+  if (normal.w == 0 || normal.w == 1) return normal.xyz();
+  return {normal.x / normal.w, normal.y / normal.w, normal.z / normal.w};
+}
+
 // A point light's weight grows without bound as the light nears the vertex. It is kept in 64 bits
 // and bounded far above what saturates a channel, so a near light saturates instead of wrapping.
 // A light on the vertex itself lights it as fully as the nearest distances do.
@@ -183,8 +189,9 @@ void light(model& mesh) {
 }
 
 uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> lightpositions,
-                        vector3 position, vector3 normal, uint32_t colour) {
+                        vector3 position, const vector4& sum, uint32_t colour) {
   if (context.lightcount == 0) return colour;
+  const vector3 normal = meanof(sum);
   int64_t red = redof(colour);
   int64_t green = greenof(colour);
   int64_t blue = blueof(colour);

@@ -40,8 +40,9 @@ inline void droplitcolours(model& mesh) {
 }
 
 // A lit colour with the context's point lights added. `lightpositions` has them in model space.
+// The normal may be a sum of `normal.w` normals, as a shared one is.
 uint32_t pointlightterm(const rendercontext& context, std::span<const vector3> lightpositions,
-                        vector3 position, vector3 normal, uint32_t colour);
+                        vector3 position, const vector4& normal, uint32_t colour);
 
 // Evens out the light where `b`, standing at `offset` from `a`, has vertices in common with it.
 // It shows when each is next lit.

@@ -10,6 +10,7 @@
 
 #include "model/animation.h"
 #include "model/copy.h"
+#include "model/lighting.h"
 #include "model/merge.h"
 #include "sprite/modes.h"
 #include "support/modelbuilder.h"
@@ -391,6 +392,41 @@ TEST_F(modeldraw, addspointlightsinitsownspace) {
   EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFF818181);
   context.far = 800;
   EXPECT_EQ(cornerb(RF_POINTLIGHTS, 1, smoothface), 0xFFC18181);
+}
+
+TEST_F(modeldraw, pointlightsafloorthattwomodelssharelightonasifitwereone) {
+  // Two halves of a floor 10 below the eye meet at x = 0, under a light 60 above the seam.
+  const auto half = [&](int left, int right) {
+    modelbuilder parts;
+    for (const int z : {300, 500, 700}) parts.vertex({left, 10, z}), parts.vertex({right, 10, z});
+    parts.face(0, 1, 3).face(0, 3, 2).face(2, 3, 5).face(2, 5, 4);
+    parts.settings.renderflags = RF_POINTLIGHTS;
+    return parts.build(*this);
+  };
+  const auto drawfloor = [&](bool shared) {
+    model left = half(-60, 0);
+    model right = half(0, 60);
+    if (shared) sharelight(left, right, {});
+    clear();
+    draw(left, scratch, {});
+    draw(right, scratch, {});
+    return pixels;
+  };
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0, 1, 0});
+  ateachwidth([&] {
+    context.lightcount = 0;
+    const auto unlit = drawfloor(false);
+    addlight({0, -50, 500}, 60 * 60 * 128);
+    const auto apart = drawfloor(false);
+    ASSERT_NE(apart, unlit);
+    // The floor is flat, so its shared normals are its own.
+    const auto shared = drawfloor(true);
+    const auto reddest = [](const std::vector<uint32_t>& image) {
+      return std::ranges::max(image, {}, [](uint32_t pixel) { return redof(pixel); }) & rgbmask;
+    };
+    EXPECT_EQ(reddest(shared), reddest(apart));
+    EXPECT_TRUE(shared == apart);
+  });
 }
 
 TEST_F(modeldraw, fadesafaceoftexelalphabyitstransparencynow) {

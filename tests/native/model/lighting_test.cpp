@@ -84,6 +84,21 @@ TEST_F(ModelLighting, PointLightsAddByDistanceAndAngle) {
   EXPECT_EQ(pointlightterm(context, distant, {}, {1, 1, 1}, 0x008000), 0x049004U);
 }
 
+TEST_F(ModelLighting, PointLightsTakeASharedNormalAsTheMeanOfItsSum) {
+  // 12800 / 10^2 head on is a weight of 128, which adds (128 x 127) >> 8 = 63 to red; at a cosine
+  // of 0.8 it is 102, which adds 50.
+  const vector3 place[] = {{0, 0, 10}};
+  context.lightcount = 1;
+  context.pointlights[0] = {{}, 12800, 0xFF0000};
+  const std::pair<vector4, uint32_t> cases[] = {{{0, 0, 1, 1}, 0xFFBF8080},
+                                                {{0, 0, 2, 2}, 0xFFBF8080},
+                                                {{0, 0, 3, 3}, 0xFFBF8080},
+                                                {{0, 1.2F, 1.6F, 2}, 0xFFB28080}};
+  for (const auto& [normal, expected] : cases) {
+    EXPECT_EQ(pointlightterm(context, place, {}, normal, 0xFF808080), expected) << normal.w;
+  }
+}
+
 TEST_F(ModelLighting, AStrongLightNearAVertexSaturates) {
   // Range 1000 at full intensity: 1000^2 x 256. At 10 units the weight is already 2,560,000, which
   // saturates every channel it reaches; nearer, it only grows.
