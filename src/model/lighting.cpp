@@ -16,13 +16,14 @@ namespace {
 constexpr float smoothcontrast = 768;
 constexpr float flatcontrast = 512;
 
-vector4 facenormal(const model& mesh, int face) {
+// Of length 1, or 0 for a face of no area.
+vector3 facedirection(const model& mesh, int face) {
   const auto [a, b, c] = mesh.cornersof(face);
   const vector3 origin = mesh.positions[a].xyz();
   const vector3 g = cross(mesh.positions[b].xyz() - origin, mesh.positions[c].xyz() - origin);
   const float length = std::sqrt(dot(g, g));
-  if (length == 0) return {g.x, g.y, g.z, 1};
-  return {g.x / length, g.y / length, g.z / length, 1};
+  if (length == 0) return {};
+  return {g.x / length, g.y / length, g.z / length};
 }
 
 void addnormal(vector4& sum, const vector4& normal) {
@@ -165,12 +166,27 @@ void computenormals(model& mesh) {
   const auto normals = mesh.pool().allocatearray(mesh.drawnvertexcount, vector4());
   mesh.facenormals = mesh.pool().allocatearray(mesh.facecount, vector4());
   mesh.normals = normals;
+  bool pointless = false;
   for (int face = 0; face < mesh.facecount; ++face) {
-    const vector4 normal = facenormal(mesh, face);
+    const vector3 g = facedirection(mesh, face);
     if (mesh.rendertypeof(face) == smoothface) {
-      for (const int vertex : mesh.cornersof(face)) addnormal(normals[vertex], normal);
+      // A face of no area has no direction to lend its corners.
+      if (g == vector3()) {
+        pointless = true;
+        continue;
+      }
+      for (const int vertex : mesh.cornersof(face)) addnormal(normals[vertex], {g.x, g.y, g.z, 1});
     } else if (mesh.rendertypeof(face) == flatface) {
-      mesh.facenormals[face] = normal;
+      mesh.facenormals[face] = {g.x, g.y, g.z, 1};
+    }
+  }
+  // A vertex that only faces of no area use still has a normal, of no direction.
+  if (pointless) {
+    for (int face = 0; face < mesh.facecount; ++face) {
+      if (mesh.rendertypeof(face) != smoothface) continue;
+      for (const int vertex : mesh.cornersof(face)) {
+        if (normals[vertex].w == 0) normals[vertex].w = 1;
+      }
     }
   }
   for (vector4& sum : normals.span()) {

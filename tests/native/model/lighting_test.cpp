@@ -40,6 +40,36 @@ TEST_F(ModelLighting, AVertexNormalIsTheMeanOfItsSmoothFaces) {
   EXPECT_EQ(mesh.facenormals[2].xyz(), (vector3{0, -1, 0}));
 }
 
+TEST_F(ModelLighting, AFaceOfNoAreaLeavesTheNormalsOfItsCornersAsTheyWere) {
+  // A floor of 3 x 3 vertices facing the light, with faces of no area at its middle vertex, 4,
+  // and at vertex 9, which nothing else uses.
+  const uint32_t full = lit(hsltorgb[midgrey], 256);  // head on
+  const uint32_t none = lit(hsltorgb[midgrey], 128);  // the ambient light alone
+  for (const int pointless : {0, 1, 2}) {
+    SCOPED_TRACE(pointless);
+    modelbuilder parts;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) parts.vertex({10 * x, 10 * y, 0});
+    }
+    for (const int corner : {0, 1, 3, 4}) {
+      parts.face(corner, corner + 1, corner + 3).face(corner + 1, corner + 4, corner + 3);
+    }
+    parts.vertex({5, 5, 0});
+    for (int i = 0; i < pointless; ++i) parts.face(4, 4, 5).face(9, 9, 4);
+    model mesh = parts.build(*this);
+    light(mesh);
+    EXPECT_EQ(mesh.normals[4].xyz(), (vector3{0, 0, 1}));
+    for (int face = 0; face < 8; ++face) {
+      for (const uint32_t corner : mesh.litcolours[face]) EXPECT_EQ(corner, full) << face;
+    }
+    if (pointless == 0) continue;
+    EXPECT_EQ(mesh.normals[9].xyz(), (vector3{}));
+    EXPECT_EQ(mesh.normals[9].w, 1);
+    EXPECT_EQ(mesh.litcolours[9][0], none);
+    EXPECT_EQ(mesh.litcolours[9][2], full);
+  }
+}
+
 TEST_F(ModelLighting, LightsEachKindOfFace) {
   modelbuilder parts;
   for (int i = 0; i < 4; ++i) parts.triangle({0, 0, 0}, {5, 0, 0}, {0, 5, 0}, 0x1240);
