@@ -39,6 +39,14 @@ void turnallabouty(std::span<vector4> points, int32_t angle) {
   }
 }
 
+// Each of a model's kinds of normal that it has: of its vertices, as shared, and of its faces.
+// Their w is not a direction.
+std::array<std::span<vector4>, 3> normalsof(const model& mesh) {
+  return {leading(mesh.normals, mesh.drawnvertexcount),
+          leading(mesh.sharednormals, mesh.drawnvertexcount),
+          leading(mesh.facenormals, mesh.facecount)};
+}
+
 void positionschanged(model& mesh) {
   mesh.normals.release();
   mesh.sharednormals.release();
@@ -90,15 +98,14 @@ void rotatexnormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(aboutx | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatex(mesh, angle);
   turnall<turnaboutx>(mesh.vertices(), angle);
-  turnall<turnaboutx>(leading(mesh.normals, mesh.drawnvertexcount), angle);
+  for (const auto normals : normalsof(mesh)) turnall<turnaboutx>(normals, angle);
 }
 
 void rotateynormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(abouty | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatey(mesh, angle);
   turnallabouty(mesh.vertices(), angle);
-  turnallabouty(leading(mesh.normals, mesh.drawnvertexcount), angle);
-  turnallabouty(leading(mesh.facenormals, mesh.facecount), angle);
+  for (const auto normals : normalsof(mesh)) turnallabouty(normals, angle);
   mesh.boundsvalid = false;
   droplitcolours(mesh);
 }
@@ -107,7 +114,7 @@ void rotateznormals(model& mesh, int32_t angle) {
   mesh.requirefunctions(aboutz | FM_NORMALS);
   if (mesh.normals.isnull()) return rotatez(mesh, angle);
   turnall<turnaboutz>(mesh.vertices(), angle);
-  turnall<turnaboutz>(leading(mesh.normals, mesh.drawnvertexcount), angle);
+  for (const auto normals : normalsof(mesh)) turnall<turnaboutz>(normals, angle);
 }
 
 void translate(model& mesh, intvector offset) {
@@ -118,10 +125,9 @@ void translate(model& mesh, intvector offset) {
 
 void mirror(model& mesh) {
   mesh.requirefunctions(FM_MIRROR);
-  for (const auto points : {mesh.vertices(), leading(mesh.normals, mesh.drawnvertexcount),
-                            leading(mesh.sharednormals, mesh.drawnvertexcount),
-                            leading(mesh.facenormals, mesh.facecount)}) {
-    for (vector4& p : points) p.z = -p.z;
+  for (vector4& p : mesh.vertices()) p.z = -p.z;
+  for (const auto normals : normalsof(mesh)) {
+    for (vector4& n : normals) n.z = -n.z;
   }
   std::swap(mesh.faceb, mesh.facec);
   std::swap(mesh.texcoords[1], mesh.texcoords[2]);

@@ -25,7 +25,7 @@ TEST_F(ModelEdits, EachMovesWhatItShouldAndKeepsTheRest) {
       {[](model& m) { rotatex(m, 4096); }, y | z, {7, -9, 8}, "l"},
       {[](model& m) { rotatey(m, 4096 + 16384); }, x | z, {9, 8, -7}, "l"},
       {[](model& m) { rotatez(m, 4096); }, x | y, {8, -7, 9}, "l"},
-      {[](model& m) { rotatexnormals(m, 4096); }, y | z | n, {7, -9, 8}, "nbl", {0, 1, 0}, same},
+      {[](model& m) { rotatexnormals(m, 4096); }, y | z | n, {7, -9, 8}, "nbl", {0, 1, 0}, {0, 1, 0}},
       {[](model& m) { rotateynormals(m, 12288); },
        x | z | n,
        {-9, 8, 7},
@@ -73,6 +73,69 @@ TEST_F(ModelEdits, EachMovesWhatItShouldAndKeepsTheRest) {
     if (mesh.normals.isnull()) continue;
     EXPECT_TRUE(isnear(mesh.normals[0], c.normal));
     EXPECT_TRUE(isnear(mesh.facenormals[1], c.facenormal));
+  }
+}
+
+// Each turn with normals, beside the plain turn after which lighting makes the normals afresh.
+const struct {
+  void (*withnormals)(model&, int32_t);
+  void (*plain)(model&, int32_t);
+} turns[] = {{rotatexnormals, rotatex}, {rotateynormals, rotatey}, {rotateznormals, rotatez}};
+
+// Has the model lit again, as a recolour to its own colours does.
+void relit(model& mesh) {
+  recolour(mesh, midgrey, midgrey);
+  light(mesh);
+}
+
+TEST_F(ModelEdits, TurnsWithNormalsLightFlatFacesAsIfTheyHadBeenBuiltTurned) {
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0.48F, -0.6F, 0.64F});
+  for (const auto& turn : turns) {
+    for (const int32_t angle : {4096, 1000}) {
+      SCOPED_TRACE(testing::Message() << &turn - turns << " " << angle);
+      model turned = flatcube(10).build(*this);
+      light(turned);
+      turn.withnormals(turned, angle);
+      relit(turned);
+      model rebuilt = flatcube(10).build(*this);
+      light(rebuilt);
+      turn.plain(rebuilt, angle);
+      relit(rebuilt);
+      for (int face = 0; face < 12; ++face) {
+        EXPECT_TRUE(isnear(turned.facenormals[face], rebuilt.facenormals[face].xyz())) << face;
+        EXPECT_EQ(turned.litcolours[face], rebuilt.litcolours[face]) << face;
+      }
+    }
+  }
+}
+
+TEST_F(ModelEdits, TurnsWithNormalsTurnTheNormalsSharedWithAnotherModel) {
+  // Two smooth quads side by side, sloping so that every turn turns them; the first is turned
+  // alone, or after sharing light.
+  const auto quad = [&](int left) {
+    modelbuilder parts;
+    parts.vertex({left, 0, 0});
+    parts.vertex({left, 10, 10});
+    parts.vertex({left + 10, 10, 10});
+    parts.vertex({left + 10, 0, 0});
+    return parts.face(0, 1, 2).face(0, 2, 3).build(*this);
+  };
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0.48F, -0.6F, 0.64F});
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(&turn - turns);
+    model alone = quad(0);
+    turn.withnormals(alone, 2048);
+    relit(alone);
+    model first = quad(0);
+    model second = quad(10);
+    sharelight(first, second, {});
+    turn.withnormals(first, 2048);
+    relit(first);
+    for (const int seam : {2, 3}) {
+      EXPECT_EQ(first.sharednormals[seam].w, 2);
+      EXPECT_TRUE(isnear(first.sharednormals[seam], alone.normals[seam].xyz() * 2));
+    }
+    for (const int face : {0, 1}) EXPECT_EQ(first.litcolours[face], alone.litcolours[face]);
   }
 }
 

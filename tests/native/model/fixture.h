@@ -49,6 +49,30 @@ struct modeltest : testing::Test, stage {
     };
   }
 
+  // A flat-shaded cube of side 2 x `half` about the origin, its faces facing out, its vertices all
+  // in group 0.
+  static modelbuilder flatcube(int half) {
+    modelbuilder parts;
+    for (int i = 0; i < 8; ++i) {
+      parts.vertex({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
+      parts.vertexlabels.push_back(0);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      const int bit = 1 << axis, next = 1 << (axis + 1) % 3, last = 1 << (axis + 2) % 3;
+      for (const int side : {0, bit}) {
+        const int a = side, b = side | next, c = side | next | last, d = side | last;
+        // Round the other way on the far side, so that the cross product points out.
+        if (side == 0) {
+          parts.face(a, c, b).face(a, d, c);
+        } else {
+          parts.face(a, b, c).face(a, c, d);
+        }
+      }
+    }
+    parts.rendertypes.assign(12, flatface);
+    return parts;
+  }
+
   // A model that has every array: a smooth and a flat face with textures, a hidden one with an
   // effect, and a vertex that is not drawn.
   static modelbuilder complete() {
