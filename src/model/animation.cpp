@@ -1,6 +1,8 @@
 #include "model/animation.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -98,6 +100,21 @@ void move(const selection& selected, vector3 offset) {
   mappositions(selected, [=](vector3 p) { return p + offset; });
 }
 
+// A flat face that had a corner turned, and perhaps not all, looks the way its corners now make it.
+void refaceturned(const selection& selected) {
+  const model& mesh = selected.mesh;
+  if (mesh.rendertypes.isnull() || mesh.facenormals.isnull()) return;
+  std::bitset<UINT16_MAX + 1> turned;  // corners are 16-bit
+  selected.vertices([&](int vertex) {
+    if (vertex <= UINT16_MAX) turned.set(size_t(vertex));
+  });
+  for (int face = 0; face < mesh.facecount; ++face) {
+    if (mesh.rendertypes[face] != flatface) continue;
+    const auto [a, b, c] = mesh.cornersof(face);
+    if (turned[a] || turned[b] || turned[c]) mesh.facenormals[face] = flatnormal(mesh, face);
+  }
+}
+
 void rotate(const selection& selected, const animationstep& step) {
   const auto turned = [step, x = turn(step.values[0]), y = turn(step.values[1]),
                        z = turn(step.values[2])](vector3 p) {
@@ -114,9 +131,14 @@ void rotate(const selection& selected, const animationstep& step) {
     throw IllegalStateException(
         {"Attempted to animate normals when function mask doesn't contain FM_ANIMATE_NORMALS: "});
   }
-  selected.vertices([=, normals = leading(mesh.normals, mesh.drawnvertexcount)](int vertex) {
-    if (vertex < std::ssize(normals)) normals[vertex].setxyz(turned(normals[vertex].xyz()));
+  const auto normals = leading(mesh.normals, mesh.drawnvertexcount);
+  const auto shared = leading(mesh.sharednormals, mesh.drawnvertexcount);
+  selected.vertices([=](int vertex) {
+    if (vertex >= std::ssize(normals)) return;
+    normals[vertex].setxyz(turned(normals[vertex].xyz()));
+    if (!shared.empty()) shared[vertex].setxyz(turned(shared[vertex].xyz()));
   });
+  if (step.values != intvector{}) refaceturned(selected);
 }
 
 void scale(const selection& selected, vector3 factors) {

@@ -16,16 +16,6 @@ namespace {
 constexpr float smoothcontrast = 768;
 constexpr float flatcontrast = 512;
 
-// Of length 1, or 0 for a face of no area.
-vector3 facedirection(const model& mesh, int face) {
-  const auto [a, b, c] = mesh.cornersof(face);
-  const vector3 origin = mesh.positions[a].xyz();
-  const vector3 g = cross(mesh.positions[b].xyz() - origin, mesh.positions[c].xyz() - origin);
-  const float length = std::sqrt(dot(g, g));
-  if (length == 0) return {};
-  return {g.x / length, g.y / length, g.z / length};
-}
-
 void addnormal(vector4& sum, const vector4& normal) {
   sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z, sum.w + normal.w};
 }
@@ -136,6 +126,15 @@ void sharenormal(model& mesh, int vertex, const vector4& neighbour) {
 
 }  // namespace
 
+vector3 facedirection(const model& mesh, int face) {
+  const auto [a, b, c] = mesh.cornersof(face);
+  const vector3 origin = mesh.positions[a].xyz();
+  const vector3 g = cross(mesh.positions[b].xyz() - origin, mesh.positions[c].xyz() - origin);
+  const float length = std::sqrt(dot(g, g));
+  if (length == 0) return {};
+  return {g.x / length, g.y / length, g.z / length};
+}
+
 void computebounds(model& mesh) {
   vector3 least{INT16_MAX, INT16_MAX, INT16_MAX};
   vector3 most{INT16_MIN, INT16_MIN, INT16_MIN};
@@ -177,7 +176,7 @@ void computenormals(model& mesh) {
       }
       for (const int vertex : mesh.cornersof(face)) addnormal(normals[vertex], {g.x, g.y, g.z, 1});
     } else if (mesh.rendertypeof(face) == flatface) {
-      mesh.facenormals[face] = {g.x, g.y, g.z, 1};
+      mesh.facenormals[face] = {g.x, g.y, g.z, 1};  // as flatnormal makes it
     }
   }
   // A vertex that only faces of no area use still has a normal, of no direction.

@@ -15,6 +15,15 @@ void computebounds(model& mesh);
 // Allocates.
 void computenormals(model& mesh);
 
+// The way a face looks, from its corners: of length 1, or 0 for a face of no area.
+vector3 facedirection(const model& mesh, int face);
+
+// The normal by which a flat face is lit.
+inline vector4 flatnormal(const model& mesh, int face) {
+  const vector3 g = facedirection(mesh, face);
+  return {g.x, g.y, g.z, 1};
+}
+
 // Lights the faces by the context's present light. Allocates, and looks up textures.
 void light(model& mesh);
 

@@ -72,6 +72,58 @@ TEST_F(ModelAnimation, RepeatsAStepForRepeatedLabelsWithinABound) {
   EXPECT_EQ(mesh.positions[7].x, 2007 + float(labels.size() - 1));
 }
 
+// Lit with the normals it has, or first made afresh from its corners.
+void relit(model& mesh, bool afresh) {
+  if (afresh) computenormals(mesh);
+  droplitcolours(mesh);
+  light(mesh);
+}
+
+TEST_F(ModelAnimation, TurningWithNormalsLightsFlatFacesAsTheirCornersNowLie) {
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0.48F, -0.6F, 0.64F});
+  const intvector angles[] = {{4096, 0, 0}, {0, 1000, 0}, {1000, 0, 3000}};
+  for (const bool whole : {true, false}) {
+    for (const intvector& angle : angles) {
+      SCOPED_TRACE(testing::Message() << whole << " " << angle[0] << " " << angle[2]);
+      modelbuilder parts = flatcube(10);
+      if (!whole) {  // only the side at x = 10, which pulls its neighbours out of shape
+        for (int vertex = 1; vertex < 8; vertex += 2) parts.vertexlabels[vertex] = 1;
+      }
+      model turned = parts.build(*this);
+      model rebuilt = parts.build(*this);
+      for (model* mesh : {&turned, &rebuilt}) {
+        light(*mesh);
+        animate(*mesh, {pivot, {}}, first);
+        animate(*mesh, {rotate, angle, mesh == &turned}, whole ? std::span<const int32_t>(first) : second);
+      }
+      relit(turned, false);
+      relit(rebuilt, true);
+      for (int face = 0; face < 12; ++face) {
+        EXPECT_TRUE(isnear(turned.facenormals[face], rebuilt.facenormals[face].xyz())) << face;
+        EXPECT_EQ(turned.litcolours[face], rebuilt.litcolours[face]) << face;
+      }
+    }
+  }
+}
+
+TEST_F(ModelAnimation, TurningWithNormalsTurnsTheNormalsSharedWithAnotherModel) {
+  context.setlight(0xFFFFFF, 0.5F, 0.25F, {0.48F, -0.6F, 0.64F});
+  const animationstep step{rotate, {1000, 2000, 3000}, true};
+  model alone = slope(0).build(*this);
+  computenormals(alone);
+  animate(alone, step, first);
+  relit(alone, false);
+  model turned = slope(0).build(*this);
+  model beside = slope(10).build(*this);
+  sharelight(turned, beside, {});
+  animate(turned, step, first);
+  relit(turned, false);
+  for (const int seam : {2, 3}) {  // on the right
+    EXPECT_TRUE(isnear(turned.sharednormals[seam], alone.normals[seam].xyz() * 2));
+  }
+  for (const int face : {0, 1}) EXPECT_EQ(turned.litcolours[face], alone.litcolours[face]);
+}
+
 TEST_F(ModelAnimation, TurnsTheNormalsOfDrawnVerticesIfTheMaskPermits) {
   const animationstep step{rotate, {4096, 0, 0}, true};
   computenormals(mesh);

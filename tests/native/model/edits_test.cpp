@@ -110,16 +110,8 @@ TEST_F(ModelEdits, TurnsWithNormalsLightFlatFacesAsIfTheyHadBeenBuiltTurned) {
 }
 
 TEST_F(ModelEdits, TurnsWithNormalsTurnTheNormalsSharedWithAnotherModel) {
-  // Two smooth quads side by side, sloping so that every turn turns them; the first is turned
-  // alone, or after sharing light.
-  const auto quad = [&](int left) {
-    modelbuilder parts;
-    parts.vertex({left, 0, 0});
-    parts.vertex({left, 10, 10});
-    parts.vertex({left + 10, 10, 10});
-    parts.vertex({left + 10, 0, 0});
-    return parts.face(0, 1, 2).face(0, 2, 3).build(*this);
-  };
+  // The first of two squares side by side is turned alone, or after sharing light.
+  const auto quad = [&](int left) { return slope(left).build(*this); };
   context.setlight(0xFFFFFF, 0.5F, 0.25F, {0.48F, -0.6F, 0.64F});
   for (const auto& turn : turns) {
     SCOPED_TRACE(&turn - turns);
@@ -131,7 +123,7 @@ TEST_F(ModelEdits, TurnsWithNormalsTurnTheNormalsSharedWithAnotherModel) {
     sharelight(first, second, {});
     turn.withnormals(first, 2048);
     relit(first);
-    for (const int seam : {2, 3}) {
+    for (const int seam : {2, 3}) {  // on the right
       EXPECT_EQ(first.sharednormals[seam].w, 2);
       EXPECT_TRUE(isnear(first.sharednormals[seam], alone.normals[seam].xyz() * 2));
     }

@@ -73,6 +73,18 @@ struct modeltest : testing::Test, stage {
     return parts;
   }
 
+  // A smooth square 10 wide from x = `left`, sloping so that a turn about any axis turns it, its
+  // vertices all in group 0.
+  static modelbuilder slope(int left) {
+    modelbuilder parts;
+    for (const int x : {left, left + 10}) {
+      parts.vertex({x, 0, 0});
+      parts.vertex({x, 10, 10});
+    }
+    parts.vertexlabels.assign(4, 0);
+    return parts.face(0, 1, 3).face(0, 3, 2);
+  }
+
   // A model that has every array: a smooth and a flat face with textures, a hidden one with an
   // effect, and a vertex that is not drawn.
   static modelbuilder complete() {
