@@ -94,7 +94,8 @@ TEST_F(ModelAnimation, TurningWithNormalsLightsFlatFacesAsTheirCornersNowLie) {
       for (model* mesh : {&turned, &rebuilt}) {
         light(*mesh);
         animate(*mesh, {pivot, {}}, first);
-        animate(*mesh, {rotate, angle, mesh == &turned}, whole ? std::span<const int32_t>(first) : second);
+        animate(*mesh, {rotate, angle, mesh == &turned},
+                whole ? std::span<const int32_t>(first) : second);
       }
       relit(turned, false);
       relit(rebuilt, true);
