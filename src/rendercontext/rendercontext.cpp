@@ -171,14 +171,17 @@ void rendercontext::setdepthfog(uint32_t colour, bool enabled) {
   fogrange = enabled ? depthfogrange : 0;
 }
 
+// Only the depth fog's colour is kept: entering again keeps it, and leaving when not in height fog
+// has nothing to restore.
 void rendercontext::enterheightfog(int32_t level, uint32_t colour) {
-  savedfogcolour_ = std::exchange(fogcolour, clampcolourbytes(colour));
+  if (!heightfog) savedfogcolour_ = fogcolour;
+  fogcolour = clampcolourbytes(colour);
   heightfoglevel = level;
   heightfog = true;
 }
 
 void rendercontext::leaveheightfog() {
-  fogcolour = savedfogcolour_;
+  if (heightfog) fogcolour = savedfogcolour_;
   heightfog = false;
 }
 

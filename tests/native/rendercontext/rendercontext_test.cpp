@@ -82,6 +82,46 @@ TEST_F(RenderContext, FogColoursAreClampedAndRestored) {
   EXPECT_EQ(context.fogrange, 0);
 }
 
+// Whatever the order of entering and leaving, the depth fog comes back in its own colour.
+TEST_F(RenderContext, HeightFogGivesBackTheDepthFogColour) {
+  constexpr uint32_t blue = 0x0000FF;
+  constexpr uint32_t green = 0x00FF00;
+  constexpr uint32_t clampedblue = 0x000404FC;
+  constexpr uint32_t clampedgreen = 0x0004FC04;
+  enum step { enter, enteranother, leave, change };
+  const struct {
+    std::vector<step> steps;
+    uint32_t colour;
+    bool inheightfog;
+  } cases[] = {
+      {{}, clampedblue, false},
+      {{leave}, clampedblue, false},
+      {{leave, leave}, clampedblue, false},
+      {{enter, leave}, clampedblue, false},
+      {{enter, enter, leave}, clampedblue, false},
+      {{enter, enteranother}, 0x00FC0404, true},
+      {{enter, enteranother, leave}, clampedblue, false},
+      {{enter, leave, leave}, clampedblue, false},
+      {{enter}, clampedgreen, true},
+      {{enter, change, leave}, clampedblue, false},
+      {{change, leave}, 0x123456, false},  // changed outside height fog, the colour stays
+  };
+  for (const auto& each : cases) {
+    context.heightfog = false;
+    context.setdepthfog(blue, true);
+    for (const step s : each.steps) {
+      if (s == enter) context.enterheightfog(7, green);
+      if (s == enteranother) context.enterheightfog(9, 0xFF0000);
+      if (s == leave) context.leaveheightfog();
+      if (s == change) context.fogcolour = 0x123456;
+    }
+    const auto index = &each - cases;
+    EXPECT_EQ(context.fogcolour, each.colour) << index;
+    EXPECT_EQ(context.heightfog, each.inheightfog) << index;
+    EXPECT_EQ(context.fogrange, 255) << index;
+  }
+}
+
 TEST_F(RenderContext, ShadowCellsArePowersOfTwo) {
   for (const auto& [asked, size] :
        {std::pair{-8, 1}, {0, 1}, {9, 8}, {999, 512}, {INT32_MAX, 1 << 30}}) {
