@@ -291,7 +291,7 @@ constinit const fillertable fillers{
     .texturedtriangle_wrap_alpha = fill<texture<wrap>, modulate, constantalpha>,
     .texturedtriangle_wrap_alpha_fog = fill<texture<wrap>, modulate, constantalpha, fog>,
     .texturedtriangle_wrap_texalpha = fill<texture<wrap>, modulate, texelalpha>,
-    .texturedtriangle_wrap_texalpha_fog = fill<texture<wrap>, modulate, texelalpha, fog>,
+    .texturedtriangle_wrap_texalpha_fog = fill<texture<wrap>, modulateopacity, texelalpha, fog>,
     .texturedtriangle_wrap_key_add = fill<texture<wrap>, key, add>,
     .texturedtriangle_wrap_key_sub = fill<texture<wrap>, key, subtract>,
     .texturedtriangle_wrap_alpha_add = fill<texture<wrap>, add, constantalpha>,

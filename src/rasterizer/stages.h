@@ -37,6 +37,7 @@ struct uniforms {
         sourceweight(words{} + setup.sourceweight),
         destweight(words{} + setup.destweight),
         fogwords(widen(broadcast(setup.fogcolour)).first),
+        opacity(repeatwords(0, 0, 0, uint16_t(setup.opacity * 257))),
         shadow(setup.shadow) {}
 
   texturelayer textures[3];
@@ -45,6 +46,7 @@ struct uniforms {
   words sourceweight;
   words destweight;
   words fogwords;
+  words opacity;  // in the alpha words only, as a colour of that alpha has it
   shadowpatch shadow;
 };
 
@@ -112,6 +114,15 @@ inline words alphaofpair(words pair) { return repeatinquads<3>(pair); }
 inline void key(fragments& f, const uniforms&) { f.holes = pixels(f.texels == 0); }
 
 inline void modulate(fragments& f, const uniforms&) { f.value = each(mulhigh, f.value, f.colour); }
+
+// The same where the colour's alpha is a fog factor: the texel's alpha takes the opacity instead.
+inline void modulateopacity(fragments& f, const uniforms& in) {
+  const words colours = repeatwords(0xFFFF, 0xFFFF, 0xFFFF, 0);
+  const auto times = [&](words value, words colour) {
+    return mulhigh(value, (colour & colours) | in.opacity);
+  };
+  f.value = each(times, f.value, f.colour);
+}
 
 // A sum above 255 is limited only when the pixel is packed.
 inline void add(fragments& f, const uniforms&) {

@@ -74,6 +74,9 @@ struct trianglesetup {
   uint16_t sourceweight = 0;  // constant alpha, in 65536ths
   uint16_t destweight = 0;
   uint32_t fogcolour = 0;
+  // The share of each texel's alpha that the texel-alpha fog filler keeps, which the other
+  // texel-alpha filler takes from the colour's alpha byte: there that byte is the fog factor.
+  uint8_t opacity = 255;
   shadowpatch shadow;
 };
 

@@ -150,6 +150,7 @@ class scene {
     setup.destweight = uint16_t(between(0, 255) * 256);
     setup.sourceweight = uint16_t(0xFF00 - setup.destweight);
     setup.fogcolour = random_();
+    setup.opacity = uint8_t(setup.fogcolour >> 8);  // another draw would change every later case
     const size_t length = between(1, between(0, 1) == 0 ? 5000 : int(texturelength));
     setup.shadow = {side_ == guardedside::front ? shadow_.first(length) : shadow_.last(length),
                     unsigned(between(0, 8))};

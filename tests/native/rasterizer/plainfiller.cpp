@@ -237,7 +237,9 @@ class plainfiller {
     const uint16_t v = coordinate(1, first, offset);
     if (has("_key") && texel(0, u, v) == 0) return target;
     channels value = three_ ? mix(u, v, first - left, offset) : split(texel(0, u, v));
-    if (offset % 2 == 0) pairalpha_ = scale(value[3], colour[3]) * 256;
+    // In fog the colour's alpha is the fog factor, and the texel's alpha is weighed by the opacity.
+    const int64_t alphaweight = has("_texalpha_fog") ? setup_.opacity * 257 : colour[3];
+    if (offset % 2 == 0) pairalpha_ = scale(value[3], alphaweight) * 256;
 
     const auto blend = [&](int64_t weight, uint32_t other, int64_t otherweight) {
       for (int c = 0; c < 4; ++c)
@@ -245,7 +247,7 @@ class plainfiller {
     };
     const int sign = has("_add") - has("_sub");
     for (int c = 0; c < 4; ++c) {
-      value[c] = sign == 0 ? scale(value[c], colour[c])
+      value[c] = sign == 0 ? scale(value[c], c == 3 ? alphaweight : colour[c])
                            : std::max<int64_t>(value[c] + sign * (colour[c] / 256), 0);
     }
     if (has("_alpha")) blend(setup_.sourceweight, target, setup_.destweight);
