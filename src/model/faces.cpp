@@ -10,6 +10,7 @@
 #include "renderer/nearclip.h"
 #include "sprite/textureview.h"
 #include "util/arithmetic.h"
+#include "util/colour.h"
 
 namespace tempera {
 namespace {
@@ -141,44 +142,67 @@ class facepipeline {
     return true;
   }
 
-  // Faces. One that crosses the near distance gets no fog, point light or effect; one in fog gets
-  // no effect.
+  // Faces. One that crosses the near distance gets no point light; one in fog gets no effect. An
+  // effect that replaces its face leaves it out wherever the face lies, and is drawn by its own
+  // depth.
 
   void drawface(int face) {
     const bool clipped = cornersbefore(face) > 0;
-    const int effect = clipped || seen_.fogged ? noeffect : effectof(face);
+    const int effect = seen_.fogged ? noeffect : effectof(face);
     if (effect != noeffect && mesh_.effects[effect].replacesface) return drawquadeffect(effect);
 
     const texturerecord* texture =
         face < mesh_.texturedfacecount ? context_.findtexture(mesh_.texids[face]) : nullptr;
     if (texture != nullptr && texture->info.hidden) return;
     setupcorners(face, texture != nullptr);
-    if (clipped) return drawfaceclipped(face, texture);
-    if (seen_.fogged) return drawfacefogged(face, texture);
-    if (seen_.pointlit && (texture == nullptr || texture->info.kind != unlitkind)) {
-      addpointlights(face);
+    if (clipped) {
+      drawfaceclipped(face, texture);
+    } else {
+      if (seen_.fogged) return drawfacefogged(face, texture);
+      if (seen_.pointlit && (texture == nullptr || texture->info.kind != unlitkind)) {
+        addpointlights(face);
+      }
+      fill(face, texture, false);
     }
-    fill(face, texture, false);
     if (effect != noeffect) drawquadeffect(effect);
   }
 
+  // The fog factors of the corners behind the near distance are carried to the cut.
   void drawfaceclipped(int face, const texturerecord* texture) {
     percorner<vector3> points;
     std::ranges::transform(mesh_.cornersof(face), points.begin(),
                            [&](int vertex) { return projected(vertex).point.xyz(); });
     const clippedpolygon polygon = clipnear(
         setup_.corners, points, view_,
-        request_.divisor == perspective ? std::nullopt : std::optional(float(request_.divisor)));
+        request_.divisor == perspective ? std::nullopt : std::optional(float(request_.divisor)),
+        seen_.fogged ? unlimitedfogof(face) : unlimitedfogfactors{});
     for (int last = 2; last < polygon.count; ++last) {
       setup_.corners = {polygon.corners[0], polygon.corners[last - 1], polygon.corners[last]};
-      fill(face, texture, false);
+      if (!seen_.fogged) {
+        fill(face, texture, false);
+        continue;
+      }
+      const auto& factors = polygon.fogfactors;
+      fillfogged(face, texture, {factors[0], factors[last - 1], factors[last]});
     }
   }
 
   void drawfacefogged(int face, const texturerecord* texture) {
     if (seen_.pointlit) addpointlights(face);
-    const fogfactors factors{fogfactor(mesh_.facea[face]), fogfactor(mesh_.faceb[face]),
-                             fogfactor(mesh_.facec[face])};
+    fillfogged(face, texture, fogfactorsof(face));
+  }
+
+  unlimitedfogfactors unlimitedfogof(int face) const {
+    return {unlimitedfog(mesh_.facea[face]), unlimitedfog(mesh_.faceb[face]),
+            unlimitedfog(mesh_.facec[face])};
+  }
+
+  fogfactors fogfactorsof(int face) const {
+    const unlimitedfogfactors fog = unlimitedfogof(face);
+    return {clampfogfactor(fog[0]), clampfogfactor(fog[1]), clampfogfactor(fog[2])};
+  }
+
+  void fillfogged(int face, const texturerecord* texture, const fogfactors& factors) {
     if (texture == nullptr) {
       for (int i = 0; i < 3; ++i) {
         uint32_t& colour = setup_.corners[i].colour;
@@ -190,16 +214,20 @@ class facepipeline {
     if (sum == 3 * mostfog) return;
     const bool fog = sum != 3 * leastfog;
     if (fog) {
+      // The alpha bytes are about to carry the fog; a texel-alpha face keeps the opacity that it
+      // would have without.
+      setup_.opacity = islit(face) ? uint8_t(255 - mesh_.transparencyof(face))
+                                   : uint8_t(alphaof(setup_.corners[0].colour));
       setfogcolour(setup_, context_.fogcolour);
       setvertexcolours(setup_, factors);
     }
     fill(face, texture, fog);
   }
 
-  int fogfactor(int vertex) const {
-    if (!context_.heightfog) return depthfogfactor(projected(vertex), context_.far);
+  int64_t unlimitedfog(int vertex) const {
+    if (!context_.heightfog) return unlimiteddepthfog(projected(vertex), context_.far);
     const float height = request_.placement.transform(mesh_.positions[vertex].xyz()).y;
-    return heightfogfactor(height + float(context_.heightfoglevel));
+    return unlimitedheightfog(height + float(context_.heightfoglevel));
   }
 
   void setupcorners(int face, bool textured) {

@@ -41,13 +41,21 @@ inline int clampfogfactor(int64_t factor) {
   return int(std::clamp<int64_t>(factor, mostfog, leastfog));
 }
 
+// A factor before it is limited changes evenly along an edge, so that a point between two
+// corners takes its factor between theirs.
+using unlimitedfogfactors = std::array<int64_t, 3>;
+
+inline int64_t unlimiteddepthfog(const projectedvertex& corner, float far) {
+  return trunctoint(far - corner.point.z);
+}
+
 inline int depthfogfactor(const projectedvertex& corner, float far) {
-  return clampfogfactor(trunctoint(far - corner.point.z));
+  return clampfogfactor(unlimiteddepthfog(corner, far));
 }
 
 // `depth` is how far the corner lies below the top of the fog.
-inline int heightfogfactor(float depth) {
-  return depth >= leastfog ? mostfog : clampfogfactor(int64_t(leastfog) - trunctoint(depth));
+inline int64_t unlimitedheightfog(float depth) {
+  return depth >= leastfog ? mostfog : int64_t(leastfog) - trunctoint(depth);
 }
 
 }  // namespace tempera

@@ -177,7 +177,7 @@ TEST_F(modeldraw, clipsinfogandunderpointlights) {
   EXPECT_EQ(pixels, plain);
   context.far = 500;
   EXPECT_EQ(show(mesh), 2);
-  EXPECT_EQ(pixels, plain);
+  EXPECT_NE(pixels, plain);  // fogged, and still unlit
 }
 
 // A target of 640 x 480 pixels, centred on (320, 240).
@@ -219,6 +219,87 @@ TEST_F(wideview, keepsthenearfacesofapointlitmodel) {
   EXPECT_TRUE(std::ranges::all_of(rowsfrom(nearrows), grey));
   EXPECT_NE(rgbat(320, 300), 0x808080U);
   EXPECT_NE(rgbat(320, 300), 0U);
+}
+
+// A floor 150 below the eye, from behind it to 3,000 ahead, in quads between `edges`; rows 296,
+// 289, 285 and 479 show depths 1,371, 1,567, 1,707 and 321. In fog the part of a face before the
+// near distance is fogged as the rest of it is.
+TEST_F(wideview, fogsthefacesthatcrossthenear) {
+  constexpr uint32_t floorcolour = 0xFFFCFCFC;
+  constexpr uint32_t fogcolour = 0x405060;
+  const auto floor = [&](const std::vector<float>& edges) {
+    std::vector<testface> faces;
+    for (size_t i = 1; i < edges.size(); ++i) {
+      const float from = edges[i - 1];
+      const float to = edges[i];
+      faces.push_back({{{{-2000, 150, from}, {2000, 150, from}, {2000, 150, to}}}, floorcolour});
+      faces.push_back({{{{-2000, 150, from}, {2000, 150, to}, {-2000, 150, to}}}, floorcolour});
+    }
+    return litmodel(faces);
+  };
+  // A share `weight` of 256ths of the fog, by byte.
+  const auto fogged = [](uint32_t colour, int weight) {
+    uint32_t result = 0;
+    for (const int shift : {0, 8, 16}) {
+      const uint32_t c = colour >> shift & 255;
+      const uint32_t f = fogcolour >> shift & 255;
+      result |= ((f * weight >> 8) + (c * (255 - weight) >> 8)) << shift;
+    }
+    return result;
+  };
+  const auto near = [](uint32_t a, uint32_t b) {
+    for (const int shift : {0, 8, 16}) {
+      if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 3) return false;
+    }
+    return true;
+  };
+  const int rows[] = {296, 289, 285, 479};
+  addtexture(1, 0xFFFFFFFF);
+  ateachwidth([&] {
+    context.far = 1500;
+    context.setdepthfog(fogcolour, true);
+    context.leaveheightfog();
+
+    // By depth, the cut leaves the fog factor 255 at the near distance, row 240 + 150 x 512 / 50,
+    // and the far corners have 16, at row 240 + 150 x 512 / 3,000; in between the fogged colours
+    // of those two go evenly down the screen.
+    std::vector<uint32_t> fine;
+    show(floor({-200, 50, 400, 800, 1200, 1500, 3000}));
+    for (const int y : rows) fine.push_back(rgbat(320, y));  // the last is of a cut quad
+    EXPECT_EQ(fine[1], fogged(floorcolour, 255));
+    EXPECT_EQ(fine[2], fogged(floorcolour, 255));
+    show(floor({-200, 3000}));
+    const float cutrow = 240 + 150 * 512 / 50.0F;
+    const float farrow = 240 + 150 * 512 / 3000.0F;
+    for (int i = 0; i < 4; ++i) {
+      const float share = (float(rows[i]) - farrow) / (cutrow - farrow);
+      uint32_t expected = 0;
+      for (const int shift : {0, 8, 16}) {
+        const float from = float(fogged(floorcolour, 255) >> shift & 255);
+        const float to = float(fogged(floorcolour, 16) >> shift & 255);
+        expected |= uint32_t(from + (to - from) * share) << shift;
+      }
+      EXPECT_TRUE(near(rgbat(320, rows[i]), expected))
+          << std::hex << rgbat(320, rows[i]) << " " << expected << " row " << std::dec << rows[i];
+    }
+    EXPECT_TRUE(near(rgbat(320, rows[1]), fine[1])) << std::hex << rgbat(320, rows[1]);
+    EXPECT_TRUE(near(rgbat(320, rows[2]), fine[2])) << std::hex << rgbat(320, rows[2]);
+
+    // By height every corner, cut or not, has 255 - (150 - 50).
+    context.enterheightfog(-50, fogcolour);
+    show(floor({-200, 50, 400, 800, 1200, 1500, 3000}));
+    const auto finepixels = pixels;
+    show(floor({-200, 3000}));
+    for (const int y : {296, 289, 285, 400, 479}) {
+      EXPECT_EQ(rgbat(320, y), fogged(floorcolour, 271 - 155)) << y;
+    }
+    EXPECT_EQ(pixels, finepixels);
+
+    // A textured face takes the factor of the cut's depth, 255, halved in the alpha byte.
+    context.leaveheightfog();
+    show(litmodel({{{{{0, 150, -100}, {40, 150, 1400}, {-40, 150, 1400}}}, floorcolour, 1}}));
+    EXPECT_EQ(lastcolours(), (percorner<uint32_t>{0x7FFCFCFC, 0x32FCFCFC, 0x32FCFCFC}));
+  });
 }
 
 // A square of 100 x 100 about the axis of view, slanted so that its depth runs from `left`, at
@@ -473,6 +554,51 @@ TEST_F(modeldraw, fadesafaceoftexelalphabyitstransparencynow) {
   });
 }
 
+// In fog a face of texel alpha is as opaque as without, and only the fog factor fogs it: it looks
+// as the same texels would on an opaque texture, or with constant alpha, and its holes as the
+// target fogged alike.
+TEST_F(modeldraw, keepsafaceoftexelalphaopaqueinfog) {
+  const auto texels = [](uint32_t texel) {
+    return std::vector(size_t(texturesize) * texturesize, texel);
+  };
+  enum : uint16_t { redalpha = 1, holes, opaquered, opaqueblue };
+  for (const auto& [id, texel] : {std::pair(redalpha, 0xFFE02020U), {holes, 0x00E02020U}}) {
+    context.textures()->store(id, {.texelalpha = true}, texels(texel));
+    context.findtexture(id);
+  }
+  addtexture(opaquered, 0xFFE02020);
+  addtexture(opaqueblue, 0xFF000000 | blue);
+  context.far = 1500;
+  context.setdepthfog(0x808080, true);
+  const auto over = [&](float depth, uint16_t texture, uint8_t transparency = 0) {
+    model mesh = litmodel({{card(depth), 0xFFFFFFFF, texture, transparency}});
+    std::ranges::fill(pixels, blue);
+    draw(mesh, scratch, {});
+    return seen();
+  };
+  const auto near = [](uint32_t a, uint32_t b) {
+    for (const int shift : {0, 8, 16}) {
+      if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 2) return false;
+    }
+    return true;
+  };
+  ateachwidth([&] {
+    // Depths before the fog, at its edge and inside it.
+    for (const float depth : {1000.0F, 1250.0F, 1350.0F, 1480.0F}) {
+      const uint32_t red = over(depth, opaquered);
+      const uint32_t reddish = over(depth, redalpha);
+      EXPECT_TRUE(near(reddish, red)) << std::hex << reddish << " " << red << " at " << depth;
+      const uint32_t hole = over(depth, holes);
+      const uint32_t backdrop = over(depth, opaqueblue);
+      EXPECT_TRUE(near(hole, backdrop)) << std::hex << hole << " " << backdrop << " at " << depth;
+      const uint32_t faded = over(depth, redalpha, 200);
+      const uint32_t constant = over(depth, opaquered, 200);
+      EXPECT_TRUE(near(faded, constant)) << std::hex << faded << " " << constant << " at " << depth;
+    }
+    EXPECT_EQ(over(1500, redalpha), blue);  // all fog: not drawn
+  });
+}
+
 TEST_F(modeldraw, drawsaneffectoverorinplaceofitsface) {
   addtexture(1, 0xFF0000F0);
   addtexture(2, 0xFF000000, {.hidden = true});
@@ -484,10 +610,16 @@ TEST_F(modeldraw, drawsaneffectoverorinplaceofitsface) {
     modeleffect effect;
     int triangles;
     int quadpixels;
-  } cases[] = {{{card(512), red}, quad, 1, 48},         {{card(512), red}, replacing, 0, 48},
-               {{reversed(card(512))}, quad, 1, 48},    {{card(512), red, 2}, quad, 0, 0},
-               {{card(512), red, 2}, replacing, 0, 48}, {{floorface, red}, replacing, 2, 0},
-               {{card(3400), red}, replacing, 1, 0},    {{card(50), red}, quad, 1, 0}};
+  } cases[] = {{{card(512), red}, quad, 1, 48},
+               {{card(512), red}, replacing, 0, 48},
+               {{reversed(card(512))}, quad, 1, 48},
+               {{card(512), red, 2}, quad, 0, 0},
+               {{card(512), red, 2}, replacing, 0, 48},
+               {{floorface, red}, replacing, 0, 192},
+               {{floorface, red}, quad, 2, 192},
+               {{moved(floorface, {0, 0, -300}), red}, replacing, 0, 0},
+               {{card(3400), red}, replacing, 1, 0},
+               {{card(50), red}, quad, 1, 0}};
   for (const auto& each : cases) {
     model mesh = litmodel({each.face});
     seteffects(mesh, {{0, 30, 30, 1, BM_REPLACE, PBM_NONE, true}, each.effect});
