@@ -39,7 +39,10 @@ public class b {
   /** Creates a buffer whose pixels are not yet defined. The component is held weakly. */
   public native void FA(w context, Object component, int width, int height);
 
-  /** Replaces the component and the buffer. If the old buffer was bound, bind the new one. */
+  /**
+   * Replaces the component and the buffer, as when the window is resized. A buffer that was bound
+   * is unbound: bind it again with {@link w#e} before drawing into it.
+   */
   public native void U(Object component, int width, int height);
 
   /**

@@ -17,7 +17,10 @@ public class ga {
   /** Destroys the font, if there is one. */
   public native void p();
 
-  /** Draws a glyph. */
+  /**
+   * Draws a glyph with the top-left corner of its image at (x + xOffset, y + yOffset): (x, y) is not
+   * a baseline.
+   */
   public native void B(int glyph, int x, int y, int colour, boolean oneColour);
 
   /**
@@ -27,6 +30,9 @@ public class ga {
   public native void v(
       int glyph, int x, int y, int colour, boolean oneColour, va mask, int maskX, int maskY);
 
-  /** Draws a glyph turned a quarter counter-clockwise, without its offsets. */
+  /**
+   * Draws a glyph turned a quarter counter-clockwise, without its offsets: the turned image has its
+   * top-left corner at (x, y).
+   */
   public native void QA(int glyph, int x, int y, int colour, boolean oneColour);
 }

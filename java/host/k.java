@@ -73,8 +73,19 @@ public class k {
   public native void s(xa a, xa b, int x, int y, int z, int unused);
 
   /**
-   * Draws a model in perspective, its faces from far to near. A model with more faces or vertices
-   * than the renderer's capacities raises RuntimeException, unless it is out of view.
+   * Draws a model in perspective, its faces from far to near. A face is drawn only from its front,
+   * where its corners turn anticlockwise on the screen (see {@link xa#P}).
+   *
+   * <p>The directional light is applied when the model is lit, and the placement moves and turns
+   * the model as it was lit: that light turns with it. Point lights are applied at every draw,
+   * where they stand. To keep the directional light where it is while a model turns, turn the
+   * model itself with {@link xa#C}, which lights it again, best on a copy made afresh from a
+   * template for each frame, and draw it with a placement that only moves it.
+   *
+   * <p>A model with more faces than the renderer's {@code faceCapacity} raises {@link
+   * RuntimeException} "numf invalid", and one with more vertices than its {@code vertexCapacity}
+   * "nump invalid", unless it is out of view: make the renderer with room for the largest model. A
+   * ground tile with more vertices than {@code vertexCapacity} raises "nump invalid" in {@link #W}.
    *
    * @param placement model space to world space
    * @param screenAxis null, or an int[6] that receives, in target coordinates, x and y of each end
@@ -92,7 +103,9 @@ public class k {
 
   /**
    * Draws models as {@link #LA} draws one, with all their faces sorted together. Null elements are
-   * skipped. Two or more models get no point lights. The context must have a pool attached.
+   * skipped. Two or more models get no point lights. The context must have a pool attached. Models
+   * with more than 65535 faces between them raise "numf invalid", and with more than 65536 drawn
+   * vertices "nump invalid": draw them in smaller groups.
    */
   public native void va(
       w context, xa[] models, qa placement, int[] screenAxis, int divisor, int unused);

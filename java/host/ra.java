@@ -18,13 +18,19 @@ public class ra {
   /** Destroys the font, if there is one. */
   public native void p();
 
-  /** Draws a glyph. */
+  /**
+   * Draws a glyph with the top-left corner of its image at (x + xOffset, y + yOffset): (x, y) is not
+   * a baseline.
+   */
   public native void B(int glyph, int x, int y, int colour, int unused);
 
   /** Draws a glyph inside a mask placed at (maskX, maskY); all of it if the mask is not created. */
   public native void OA(
       int glyph, int x, int y, int colour, int unused, va mask, int maskX, int maskY);
 
-  /** Draws a glyph turned a quarter counter-clockwise, without its offsets. */
+  /**
+   * Draws a glyph turned a quarter counter-clockwise, without its offsets: the turned image has its
+   * top-left corner at (x, y).
+   */
   public native void QA(int glyph, int x, int y, int colour, int unused);
 }

@@ -3,7 +3,9 @@
  * after {@code System.loadLibrary("tempera")}, and override the callbacks to supply textures.
  *
  * <p>These rules hold for every class of the library. One thread drives it at a time. An object is
- * created by a native method and destroyed by {@code p}, in any order. Colours are 0xAARRGGBB.
+ * created by a native method and destroyed by {@code p}, in any order. Creating it again without
+ * {@code p} makes a new one and leaves the first allocated in its pool until the pool is destroyed.
+ * Colours are 0xAARRGGBB.
  * Arrays are read or written during the call only. A refused call changes nothing and raises {@link
  * NullPointerException} for a missing object or array, {@link IllegalArgumentException} for a
  * count, index or length out of range, and {@link IllegalStateException} for an object that is not
@@ -64,8 +66,9 @@ public class w {
   // Target and clip. Triangles go to the context that last bound a target or changed its clip.
 
   /**
-   * Binds a back buffer, with a full clip and the projection centre in its middle. Null binds
-   * nothing, and nothing is drawn then.
+   * Binds a back buffer, with a full clip and the projection centre in its middle; the scales of
+   * {@link #GA} stay. Null binds nothing, and nothing is drawn then: until a target is bound, every
+   * draw does nothing, and a window shows whatever its buffer held.
    */
   public native void e(b canvas);
 
@@ -182,7 +185,8 @@ public class w {
   public native void JA(float ambient);
 
   /**
-   * Sets the directional light, which also casts the shadows.
+   * Sets the directional light, which also casts the shadows. The vector (dx, dy, dz) points from
+   * the scene toward the light, in world space, where y runs down: (0, -1, 0) lights from above.
    *
    * @param front factor for surfaces whose normal points along (dx, dy, dz)
    * @param back factor by which the others darken

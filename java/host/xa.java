@@ -4,7 +4,8 @@
  *
  * <p>The function mask lists the changes that a model permits; it can only lose bits. An edit
  * without its bits raises {@link IllegalStateException}. A model is lit when it is first drawn, and
- * keeps that light until an edit says otherwise. Angles have 16384 steps to a turn, and colours
+ * keeps that light until an edit says otherwise; a placement that turns it turns its light too (see
+ * {@link k#MA}). Angles have 16384 steps to a turn, and colours
  * here are 16-bit HSL: 6 bits of hue, 3 of saturation and 7 of lightness.
  */
 public class xa {
@@ -49,7 +50,9 @@ public class xa {
    * @param vertexLabels optional; kept under FM_ANIMATE_VERTICES, for at most 65535 vertices
    * @param vertexLayers optional bit sets for {@link #aa}, as are {@code faceLayers}
    * @param faceCount at most 16768
-   * @param a with {@code b} and {@code c}, the vertices of each face, anticlockwise from the front
+   * @param a with {@code b} and {@code c}, the vertices of each face, anticlockwise as seen on the
+   *     screen, where y runs down, when the face is turned toward the camera; from behind they turn
+   *     clockwise and the face is not drawn
    * @param renderTypes optional: 0 smooth, 1 flat, 2 not drawn
    * @param priorities optional, 0 to 11: lower ones are drawn first; 10 and 11 go by depth
    * @param transparencies optional: 0 is opaque and 255 not drawn
