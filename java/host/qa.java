@@ -43,7 +43,11 @@ public class qa {
   /** Becomes the camera that stands at (x, y, z), turned by the three angles. */
   public native void YA(int x, int y, int z, int angleX, int angleY, int angleZ);
 
-  /** Becomes the camera at the eye that looks at the target; "up" gives the screen's y axis. */
+  /**
+   * Becomes the camera at the eye that looks at the target. "Up" gives the screen's y axis, which
+   * runs down, as the world's y does: (0, 1, 0) keeps the picture upright, and (0, -1, 0) turns it
+   * upside down, front faces and all.
+   */
   public native void P(
       int eyeX, int eyeY, int eyeZ, int targetX, int targetY, int targetZ,
       int upX, int upY, int upZ);
