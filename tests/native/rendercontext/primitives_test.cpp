@@ -244,6 +244,42 @@ TEST(Primitives, AScaledMaskGivesEachByteItsShareExactly) {
   }
 }
 
+// A mask stretched over nearly 2^31 rows: row q takes byte row q x rows / height exactly, also at
+// row n of a height of rows x n + 1, the last of byte row 0, one part in 2^31 short of byte row 1,
+// here on stage row 5. A width as large has a byte edge on stage column 30.
+TEST(Primitives, AHugeScaledMaskSamplesExactlyWhereItsRowsMeet) {
+  const struct {
+    int maskwidth, maskheight, width, height;
+  } cases[]{{5, 3, 40, 2147483641}, {5, 7, 40, 2147483633}, {3, 4, 2147483645, 2147483645}};
+  for (const auto& [maskwidth, maskheight, width, height] : cases) {
+    std::vector<uint8_t> bytes(size_t(maskwidth) * maskheight);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i % 2);
+    const int64_t n = (int64_t(height) - 1) / maskheight;
+    const int32_t x = width > 1000 ? int32_t(30 - (int64_t(width) + maskwidth - 1) / maskwidth) : 2;
+    const rectangle area{x, int32_t(5 - n), width, height};
+    ateachwidth([&] {
+      stage s(60, 12);
+      const bytemask mask{bytes, maskwidth, 0xFF102030, 0xFF405060};
+      drawmaskscaled(s.context, area, mask, 0);
+      int differing = 0;
+      for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 60; ++x) {
+          const int64_t i = x - int64_t(area.x);
+          const int64_t j = y - int64_t(area.y);
+          uint32_t expected = 0;
+          if (i >= 0 && i < width && j >= 0 && j < height) {
+            const uint8_t byte = bytes[j * maskheight / height * maskwidth + i * maskwidth / width];
+            expected = byte == 0 ? mask.colourzero : mask.colournonzero;
+          }
+          differing += s.at(x, y) != expected;
+        }
+      }
+      EXPECT_EQ(differing, 0) << maskwidth << " x " << maskheight << " onto " << width << " x "
+                              << height;
+    });
+  }
+}
+
 TEST(Primitives, ExtremeGeometryKeepsToTheClip) {
   checkscenes(scenes, [](scene2d& scene) {
     const ink with = anyink(scene);
