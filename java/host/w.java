@@ -127,7 +127,10 @@ public class w {
       int x, int y, int width, int height, int colourZero, int colourNonZero,
       byte[] mask, int maskWidth, int mode);
 
-  /** Returns the rows of a rectangle, which must lie inside the target. The clip is ignored. */
+  /**
+   * Returns the rows of a rectangle, which must lie inside the target. The clip is ignored. Without
+   * a target it raises {@link IllegalStateException}, as {@link #f} does.
+   */
   public native int[] sa(int x, int y, int width, int height);
 
   /**
