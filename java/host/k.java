@@ -84,10 +84,10 @@ public class k {
    *
    * <p>A model with more faces than the renderer's {@code faceCapacity} raises {@link
    * RuntimeException} "numf invalid", and one with more vertices than its {@code vertexCapacity}
-   * "nump invalid", even when none of it is on screen; only a model culled whole, by its radius
-   * about its origin ({@link xa#g}), raises nothing. Make the renderer with room for the largest
-   * model. A ground tile with more vertices than {@code vertexCapacity} raises "nump invalid" in
-   * {@link #W}.
+   * "nump invalid", even when none of it is on screen. Only a model that is culled raises nothing:
+   * one whose vertical axis, widened by its radius about the y axis ({@link xa#k}), is out of view.
+   * Make the renderer with room for the largest model. A ground tile with more vertices than {@code
+   * vertexCapacity} raises "nump invalid" in {@link #W}.
    *
    * @param placement model space to world space
    * @param screenAxis null, or an int[6] that receives, in target coordinates, x and y of each end
