@@ -45,8 +45,8 @@ public class qa {
 
   /**
    * Becomes the camera at the eye that looks at the target. "Up" gives the screen's y axis, which
-   * runs down, as the world's y does: (0, 1, 0) keeps the picture upright, and (0, -1, 0) turns it
-   * upside down, front faces and all.
+   * runs down, as the world's y does: (0, 1, 0) keeps the picture upright, and (0, -1, 0) turns the
+   * whole picture upside down.
    */
   public native void P(
       int eyeX, int eyeY, int eyeZ, int targetX, int targetY, int targetZ,

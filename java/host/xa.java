@@ -5,9 +5,9 @@
  * <p>The function mask lists the changes that a model permits; it can only lose bits. An edit
  * without its bits raises {@link IllegalStateException}. A model is lit when it is first drawn, and
  * keeps that light until an edit says otherwise; a placement that turns it turns its light too (see
- * {@link k#MA}). Angles have 16384 steps to a turn, and colours
- * here are 16-bit HSL: 6 bits of hue, 3 of saturation and 7 of lightness, from the top bit down
- * ({@code hue << 10 | saturation << 7 | lightness}).
+ * {@link k#MA}). Angles have 16384 steps to a turn, and colours here are 16-bit HSL: 6 bits of hue,
+ * 3 of saturation and 7 of lightness, from the top bit down ({@code hue << 10 | saturation << 7 |
+ * lightness}).
  */
 public class xa {
   // Bits of the function mask.
