@@ -39,7 +39,7 @@ public class w {
 
   // Life and counters.
 
-  /** Creates the context, with a texture cache unless {@code lockObject} is null. */
+  /** Creates the context, with a texture cache unless {@code lockObject} (any object) is null. */
   public native void W(Object lockObject, int unused1, int unused2);
 
   /** Destroys the context, if there is one. */
