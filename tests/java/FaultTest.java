@@ -1,4 +1,5 @@
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -17,8 +18,20 @@ class FaultTest extends Stage {
   static final int COPY = 6; // memcpy in the C library
   static final int FILLWHILEHOLDING = 7; // memset, as the library calls it, with a string held
 
+  /** The file of the code that handles SIGSEGV now, or "" when none is known. */
+  static native String faultHandlerHolder();
+
+  static final String HOLDER_BEFORE_ANY_CONTEXT;
+  static final String HOLDER_AFTER_THE_FIRST;
+
   static {
     System.loadLibrary("faulty");
+    // Before any test has made a context, and so before any translator is installed.
+    HOLDER_BEFORE_ANY_CONTEXT = faultHandlerHolder();
+    w first = new w();
+    first.W(null, 0, 0);
+    HOLDER_AFTER_THE_FIRST = faultHandlerHolder();
+    first.p();
   }
 
   static native void installTranslator();
@@ -119,6 +132,13 @@ class FaultTest extends Stage {
     runUnderGuard(FaultTest::faultInJava, true);
     runUnderGuard(FaultTest::faultInJava, false);
     runUnderGuard(() -> assertViolation(0, messageOf(READ)), true);
+  }
+
+  @Test
+  void makingAContextInstallsTheTranslator() {
+    String library = System.mapLibraryName("tempera");
+    assertFalse(HOLDER_BEFORE_ANY_CONTEXT.endsWith("/" + library), HOLDER_BEFORE_ANY_CONTEXT);
+    assertTrue(HOLDER_AFTER_THE_FIRST.endsWith("/" + library), HOLDER_AFTER_THE_FIRST);
   }
 
   @Test

@@ -1,3 +1,7 @@
+#include <dlfcn.h>
+
+#include <csignal>
+
 #include "../native/support/faults.h"
 #include "FaultTest.h"
 #include "platform/fault.h"
@@ -7,6 +11,16 @@
 using namespace tempera;
 
 JNIEXPORT void JNICALL Java_FaultTest_installTranslator(JNIEnv*, jclass) { installtranslator(); }
+
+JNIEXPORT jstring JNICALL Java_FaultTest_faultHandlerHolder(JNIEnv* env, jclass) {
+  struct sigaction current {};
+  sigaction(SIGSEGV, nullptr, &current);
+  Dl_info holder{};
+  const bool found = (current.sa_flags & SA_SIGINFO) != 0 &&
+                     dladdr(reinterpret_cast<void*>(current.sa_sigaction), &holder) != 0 &&
+                     holder.dli_fname != nullptr;
+  return env->NewStringUTF(found ? holder.dli_fname : "");
+}
 
 JNIEXPORT jint JNICALL Java_FaultTest_fault(JNIEnv* env, jclass, jint kind, jintArray marked) {
   return guarded(env, [&] {
