@@ -23,6 +23,9 @@ void bindingtable::remove(jlong id) {
   freed.object = nullptr;
   freed.of = nullptr;
   freed.generation += 1;
+  // A slot whose generation has come round to 0 would give again the ids of its first objects, so
+  // it is never used again: its 16 bytes are a small price for never naming the wrong object.
+  if (freed.generation == 0) return;
   freed.nextfree = firstfree_;
   firstfree_ = index;
 }

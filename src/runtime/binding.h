@@ -69,8 +69,18 @@ class bindingtable {
 
   [[noreturn]] static void refuse(const char* noun);
 
-  static inline std::vector<slot> slots_;
+  // Room for the objects of a usual client is taken when the library loads, so that the table's
+  // first block is not counted against the first call that creates an object.
+  static std::vector<slot> reserved() {
+    std::vector<slot> slots;
+    slots.reserve(256);
+    return slots;
+  }
+
+  static inline std::vector<slot> slots_ = reserved();
   static inline uint32_t firstfree_ = UINT32_MAX;
+
+  friend struct bindingtabletest;
 };
 
 template <class T>
