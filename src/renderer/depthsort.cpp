@@ -64,22 +64,13 @@ void depthsort::begin(depthrange depths) {
   least_ = depths.least;
   shift_ = range <= maxbuckets - spare ? 0 : int(std::bit_width(range)) - bucketbits;
   bucketsused_ = (range >> shift_) + spare;
-  overflowlistsused_ = 0;
   count_ = 0;
   std::fill_n(bucketcounts_.begin(), bucketsused_, 0);
 }
 
-// Whether a bucket that holds `count` items, `bucketsize` or more, takes another.
-bool depthsort::claimoverflow(int count) {
-  if (count > bucketsize) return count < bucketsize + overflowsize;
-  if (overflowlistsused_ == overflowlists) return false;
-  ++overflowlistsused_;
-  return true;
-}
-
 std::span<const entry> depthsort::bydepth() {
   // Each count becomes the place of its bucket's next entry.
-  uint16_t place = 0;
+  uint32_t place = 0;
   for (uint32_t bucket = bucketsused_; bucket-- > 0;) {
     place += std::exchange(bucketcounts_[bucket], place);
   }

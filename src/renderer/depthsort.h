@@ -16,7 +16,8 @@ inline constexpr int prioritycount = 12;
 inline constexpr int firstinterleaved = 10;
 
 // Puts numbered items in painter's order: a counting sort by depth bucket that keeps the order of
-// insertion within a bucket. Its cost follows the items and the depth range of the one draw.
+// insertion within a bucket. Its cost follows the items and the depth range of the one draw, and a
+// bucket holds as many items as the sort has room for.
 class depthsort {
  public:
   struct entry {
@@ -31,7 +32,7 @@ class depthsort {
   // Forgets all items and spreads the buckets over `depths`.
   void begin(depthrange depths);
 
-  // False for a depth outside the buckets. An item whose bucket has no room is silently dropped.
+  // False for a depth outside the buckets.
   bool insert(int item, float depth, uint8_t priority) {
     return place(item, uint32_t(trunctoint(depth - least_)) >> shift_, priority);
   }
@@ -49,28 +50,18 @@ class depthsort {
  private:
   static constexpr uint32_t maxbuckets = 2200;
 
-  // A bucket holds `bucketsize` items, and `overflowsize` more if it gets an overflow list.
-  static constexpr int bucketsize = 64;
-  static constexpr int overflowsize = 512;
-  static constexpr int overflowlists = 32;
-
   bool place(int item, uint32_t bucket, uint8_t priority) {
     if (bucket >= bucketsused_) return false;
-    if (bucketcounts_[bucket] < bucketsize || claimoverflow(bucketcounts_[bucket])) {
-      ++bucketcounts_[bucket];
-      entries_[count_++] = {uint16_t(item), uint16_t(bucket), priority};
-    }
+    ++bucketcounts_[bucket];
+    entries_[count_++] = {uint16_t(item), uint16_t(bucket), priority};
     return true;
   }
-
-  bool claimoverflow(int count);
 
   float least_ = 0;
   int shift_ = 0;  // from whole units of depth to buckets
   uint32_t bucketsused_ = 0;
-  int overflowlistsused_ = 0;
   int count_ = 0;
-  std::array<uint16_t, maxbuckets> bucketcounts_{};
+  std::array<uint32_t, maxbuckets> bucketcounts_{};  // one bucket may hold all 65536
   scalararray<entry> entries_;
   scalararray<entry> sorted_;
 };

@@ -140,6 +140,62 @@ TEST_F(modeldraw, drawsnothingofamodelthathasleftitsbounds) {
   EXPECT_EQ(show(mesh), 0);
 }
 
+TEST_F(modeldraw, drawseveryfaceofacrowdeddepth) {
+  renderer roomy(context, 4000, 12000);
+  const auto drawn = [&](model&& mesh) {
+    clear();
+    trianglecount = 0;
+    draw(mesh, roomy, {});
+    return int(trianglecount);
+  };
+  const auto square = [](std::vector<testface>& faces, float x, float y, float side, float depth,
+                         uint32_t colour) {
+    const vector3 a{x + side, y, depth};
+    const vector3 b{x, y, depth};
+    const vector3 c{x, y + side, depth};
+    const vector3 d{x + side, y + side, depth};
+    faces.push_back({{{a, b, c}}, colour});
+    faces.push_back({{{a, c, d}}, colour});
+  };
+  const auto count = [&](uint32_t colour) {
+    return std::ranges::count_if(pixels,
+                                 [=](uint32_t pixel) { return (pixel & rgbmask) == colour; });
+  };
+
+  // 3200 faces at one depth, a pixel to a square.
+  std::vector<testface> panel;
+  for (int row = 0; row < 40; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      square(panel, float(column - 20), float(row - 20), 1, 512, red);
+    }
+  }
+  EXPECT_EQ(drawn(litmodel(panel)), 3200);
+  EXPECT_EQ(painted(), (edges{12, 4, 52, 44}));
+  EXPECT_EQ(count(red), 40 * 40);
+
+  // 40 panels of 100 faces, each at a depth of its own and farther ones first, so that each
+  // nearer one covers the last. All that shows is the nearest, as when it is drawn alone.
+  std::vector<testface> nearest;
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      square(nearest, float(4 * column - 20), float(4 * row - 10), 4, 512, red);
+    }
+  }
+  EXPECT_EQ(drawn(litmodel(nearest)), 100);
+  const auto alone = pixels;
+  ASSERT_EQ(count(red), 40 * 20);
+  std::vector<testface> panels;
+  for (int i = 40; i-- > 0;) {
+    for (testface face : nearest) {
+      for (vector3& point : face.points) point.z += float(10 * i);
+      if (i != 0) face.colour = green;
+      panels.push_back(face);
+    }
+  }
+  EXPECT_EQ(drawn(litmodel(panels)), 4000);
+  EXPECT_EQ(pixels, alone);
+}
+
 TEST_F(modeldraw, setsupatextureorgoeswithout) {
   addtexture(1, 0xFF00FF00, {.uspeed = 1, .vspeed = -2});
   addtexture(2, 0xFF00FF00, {.hidden = true});

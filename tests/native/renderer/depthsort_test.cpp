@@ -75,27 +75,38 @@ TEST(depthsort, leavesoutaparticle2to31beyondthenearest) {
   EXPECT_EQ(sorted[1].bucket, 1023);
 }
 
-TEST(depthsort, dropswhatafulloverflowlistcannothold) {
-  depthsort sort(601);
+TEST(depthsort, keepseveryitemofacrowdedbucket) {
+  // All of one bucket, beyond what 16 bits can count.
+  depthsort sort(65536);
   sort.begin({0, 10});
-  for (int item = 0; item < 600; ++item) EXPECT_TRUE(sort.insert(item, 5, 0));
-  sort.insert(576, 4, 0);
-  items expected(64 + 512 + 1);
+  for (int item = 0; item < 65535; ++item) EXPECT_TRUE(sort.insert(item, 5, 0));
+  sort.insert(65535, 4, 0);
+  items expected(65536);
   std::iota(expected.begin(), expected.end(), 0);
   EXPECT_EQ(itemsof(sort.bydepth()), expected);
 }
 
-TEST(depthsort, givesoverflowliststothefirst32crowdedbuckets) {
-  depthsort sort(33 * 70);
-  for (int draw = 0; draw < 2; ++draw) {
-    sort.begin({0, 40});
-    items expected;
-    for (int item = 0; item < 33 * 70; ++item) {
-      const int crowd = item / 70;
-      sort.insert(item, float(40 - crowd), 0);
-      if (crowd < 32 || item % 70 < 64) expected.push_back(item);
+TEST(depthsort, keepseveryitemofmanycrowdedbuckets) {
+  // 40 buckets of 600, and one item in each bucket between two of them.
+  constexpr int crowd = 600;
+  depthsort sort(40 * crowd + 40);
+  const auto fill = [&] {
+    sort.begin({0, 80});
+    for (int bucket = 0; bucket < 40; ++bucket) {
+      for (int i = 0; i < crowd; ++i) sort.insert(bucket * crowd + i, float(2 * bucket), 0);
+      sort.insert(40 * crowd + bucket, float(2 * bucket + 1), 0);
     }
+  };
+  items expected;
+  for (int bucket = 40; bucket-- > 0;) {
+    expected.push_back(40 * crowd + bucket);
+    for (int i = 0; i < crowd; ++i) expected.push_back(bucket * crowd + i);
+  }
+  for (int draw = 0; draw < 2; ++draw) {
+    fill();
     EXPECT_EQ(itemsof(sort.bydepth()), expected);
+    fill();
+    EXPECT_EQ(itemsof(sort.bypriority()), expected);
   }
 }
 
