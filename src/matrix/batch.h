@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -34,6 +35,11 @@ struct transformedvertex {
 };
 
 struct depthrange {
+  void include(float depth) {
+    least = std::min(least, depth);
+    most = std::max(most, depth);
+  }
+
   float least;
   float most;
 };

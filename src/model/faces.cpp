@@ -1,6 +1,7 @@
 #include "model/faces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "model/lighting.h"
@@ -53,7 +54,10 @@ class facepipeline {
 
     depthsort& sort = scratch_.sort;
     sort.begin(depths);
-    if (!insertfaces()) return;
+    if (!insertfaces()) {
+      sort.begin(currentdepths());
+      if (!insertfaces()) return;
+    }
     const int firstparticle = scratch_.facecapacity;
     if (request_.withparticles) scratch_.particles.insertinto(sort, firstparticle, view_.near);
 
@@ -121,7 +125,8 @@ class facepipeline {
     return request_.divisor == perspective ? faceseye(pa, pb, pc) : facesaxis(pa, pb, pc, view_);
   }
 
-  // False when a face lies outside the depths of the model's bounds, which are then out of date.
+  // False when a face lies outside the buckets: the model's bounds are then out of date, or a depth
+  // is not a number.
   bool insertfaces() const {
     const auto clipwidth = float(drawbuffer.width());
     const bool sifted = this->sifted();
@@ -140,6 +145,18 @@ class facepipeline {
       if (!scratch_.sort.insert(face, depth, priority)) return false;
     }
     return true;
+  }
+
+  // Where the vertices and the particles lie now, for a model that an edit has moved or turned away
+  // from its bounds. A face lies within the depths of its corners.
+  depthrange currentdepths() const {
+    depthrange depths{INFINITY, -INFINITY};
+    for (const projectedvertex& vertex :
+         scratch_.vertexscratch.span().first(size_t(mesh_.drawnvertexcount))) {
+      depths.include(vertex.point.z);
+    }
+    if (request_.withparticles) scratch_.particles.widen(depths);
+    return depths;
   }
 
   // Faces. One that crosses the near distance gets no point light; one in fog gets no effect. An

@@ -44,6 +44,12 @@ void particleset::project(const rendercontext& view, depthrange& depths) {
                            projectedpoints_.span(), view.targetprojection(), depths);
 }
 
+void particleset::widen(depthrange& depths) const {
+  for (const transformedvertex& each : projectedpoints_.span().first(size_t(count_))) {
+    depths.include(each.point.z);
+  }
+}
+
 void particleset::insertinto(depthsort& sort, int firstitem, float near) const {
   for (int i = 0; i < count_; ++i) {
     const float depth = projectedpoints_[i].point.z;

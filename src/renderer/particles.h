@@ -34,6 +34,9 @@ class particleset {
   // Places the particles in the target of `view`, and widens `depths` by them.
   void project(const rendercontext& view, depthrange& depths);
 
+  // Widens `depths` by every particle that `project` placed.
+  void widen(depthrange& depths) const;
+
   // Particle i becomes item `firstitem` + i, unless it lies before the near distance.
   void insertinto(depthsort& sort, int firstitem, float near) const;
 

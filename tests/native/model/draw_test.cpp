@@ -10,6 +10,7 @@
 
 #include "model/animation.h"
 #include "model/copy.h"
+#include "model/edits.h"
 #include "model/lighting.h"
 #include "model/merge.h"
 #include "sprite/modes.h"
@@ -133,11 +134,16 @@ TEST_F(modeldraw, dividesbyafixeddivisor) {
   EXPECT_EQ(painted(), (edges{26, 19, 42, 38}));
 }
 
-TEST_F(modeldraw, drawsnothingofamodelthathasleftitsbounds) {
+TEST_F(modeldraw, drawsamodelthathasleftitsbounds) {
   model mesh = litmodel({{card(300)}, {card(400)}});
   EXPECT_EQ(show(mesh), 2);
   for (int vertex = 3; vertex < 6; ++vertex) mesh.positions[vertex].z = 450;
-  EXPECT_EQ(show(mesh), 0);
+  EXPECT_EQ(show(mesh), 2);
+
+  // A particle nearer than the old depths and the new ones is sorted among them as well.
+  loadparticles({{{0, 0, 60}}});
+  show(mesh, {.withparticles = true});
+  EXPECT_EQ(rgbat(32, 24), 0xFFFFFFU);
 }
 
 TEST_F(modeldraw, drawseveryfaceofacrowdeddepth) {
@@ -356,6 +362,67 @@ TEST_F(wideview, fogsthefacesthatcrossthenear) {
     show(litmodel({{{{{0, 150, -100}, {40, 150, 1400}, {-40, 150, 1400}}}, floorcolour, 1}}));
     EXPECT_EQ(lastcolours(), (percorner<uint32_t>{0x7FFCFCFC, 0x32FCFCFC, 0x32FCFCFC}));
   });
+}
+
+// A cube of 80 with its least corner at `corner`, each face turned outward.
+model cube(stage& on, intvector corner) {
+  modelbuilder parts;
+  for (int i = 0; i < 8; ++i) {
+    parts.vertex(
+        {corner[0] + (i & 1) * 80, corner[1] + (i >> 1 & 1) * 80, corner[2] + (i >> 2) * 80});
+  }
+  for (const auto [a, b, c, d] : {std::array{0, 2, 3, 1},
+                                  {4, 5, 7, 6},
+                                  {0, 4, 6, 2},
+                                  {1, 3, 7, 5},
+                                  {0, 1, 5, 4},
+                                  {2, 6, 7, 3}}) {
+    parts.face(a, b, c).face(a, c, d);
+  }
+  return parts.build(on);
+}
+
+TEST_F(wideview, drawsamodelthatanedithasmovedoutofitsbounds) {
+  const matrix ahead{.translation{0, 0, 700}};
+  const matrix lying{.row1{0, 0, 1}, .row2{0, 1, 0}, .translation{0, 0, 700}};
+  const struct {
+    intvector corner;
+    matrix placement;
+    void (*edit)(model&);
+  } cases[] = {
+      {{-40, -40, -40},
+       ahead,
+       [](model& mesh) {
+         translate(mesh, {0, 0, 300});
+       }},
+      {{-40, -80, -40}, ahead, [](model& mesh) { rotatexnormals(mesh, 4096); }},
+      {{-40, -40, -40},
+       lying,
+       [](model& mesh) {
+         translate(mesh, {0, -100, 0});
+       }},
+      {{0, 100, -40}, lying, [](model& mesh) { rotateznormals(mesh, 4096); }},
+  };
+  const auto shape = [&] {
+    std::vector<bool> shown;
+    for (const uint32_t pixel : pixels) shown.push_back((pixel & rgbmask) != 0);
+    return shown;
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    // Its bounds are found after the edit.
+    model fresh = cube(*this, each.corner);
+    each.edit(fresh);
+    const int triangles = show(fresh, {each.placement});
+    const auto expected = shape();
+    ASSERT_GT(std::ranges::count(expected, true), 1000);
+
+    model stale = cube(*this, each.corner);
+    show(stale, {each.placement});
+    each.edit(stale);
+    EXPECT_EQ(show(stale, {each.placement}), triangles);
+    EXPECT_EQ(shape(), expected);
+  }
 }
 
 // A square of 100 x 100 about the axis of view, slanted so that its depth runs from `left`, at
