@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -28,20 +29,31 @@ std::optional<depthrange> cull(const modelbounds& box, const matrix& modelview,
   const vector3 most = maximum(a, b) + reach;
   if (least.z >= context.far || context.near >= most.z) return std::nullopt;
 
-  // Whether the box, scaled by `reciprocal`, lies off the clip.
+  // Whether the box lies off the clip. Its screen bounds are taken at the depth where they reach
+  // farthest: a lower bound below the centre, or an upper one above it, is scaled by `outward`, any
+  // other by `inward`.
   const cliplimits clip = context.clipbounds();
-  const auto outside = [&](float reciprocal, bool mirrored) {
+  const auto outside = [&](float outward, float inward, bool mirrored) {
     const auto misses = [=](float from, float to, float scale, float clipfrom, float clipto) {
       if (mirrored) std::swap(from, to);
-      return from * scale * reciprocal >= clipto || clipfrom >= to * scale * reciprocal;
+      const float low = from * scale;
+      const float high = to * scale;
+      return low * (low < 0 ? outward : inward) >= clipto ||
+             clipfrom >= high * (high > 0 ? outward : inward);
     };
     return misses(least.x, most.x, context.scalex, clip.left, clip.right) ||
            misses(least.y, most.y, context.scaley, clip.top, clip.bottom);
   };
+  // In perspective that is the nearest depth that is drawn for the one and the farthest for the
+  // other: a clip that leaves out the centre may see only the near end. A model that reaches the
+  // eye may cover anything.
+  const float nearest = std::max(least.z, context.near);
+  const float farthest = 1 / most.z;
   // A parallel view draws the model at the divisor's scale, not at that of its farthest depth. It
   // is culled only when it is off the clip at both, so that the depth's scale loses nothing.
-  if (outside(1 / most.z, false) &&
-      (divisor == perspective || outside(1 / float(divisor), divisor < 0))) {
+  if (divisor == perspective ? outside(nearest > 0 ? 1 / nearest : INFINITY, farthest, false)
+                             : outside(farthest, farthest, false) &&
+                                   outside(1 / float(divisor), 1 / float(divisor), divisor < 0)) {
     return std::nullopt;
   }
   return depthrange{least.z, most.z};

@@ -425,6 +425,67 @@ TEST_F(wideview, drawsamodelthatanedithasmovedoutofitsbounds) {
   }
 }
 
+TEST_F(wideview, cullsbythenearestdepthwhentheclipleavesoutthecentre) {
+  // Walls 1000 long and 120 across, facing the eye at the origin, from a depth of 500 to 1500;
+  // each is seen 400 off the axis of view, and the clip takes in only the side on which it lies.
+  context.centrex = 320;
+  context.centrey = 240;
+  context.scalex = context.scaley = 256;
+  const auto along = [](vector3 a, vector3 b, vector3 c, vector3 d) {
+    return std::vector<testface>{{{{a, b, c}}, red}, {{{a, c, d}}, red}};
+  };
+  const struct {
+    std::vector<testface> wall;
+    vector3 place;
+    cliprect clip;
+    long pixels;  // of the clip, or 0 for any
+  } cases[] = {
+      {along({0, -60, -500}, {0, -60, 500}, {0, 60, 500}, {0, 60, -500}),
+       {400, 0, 1000},
+       {480, 0, 640, 480},
+       2487},
+      {along({0, -60, -500}, {0, 60, -500}, {0, 60, 500}, {0, -60, 500}),
+       {-400, 0, 1000},
+       {0, 0, 160, 480},
+       0},
+      {along({-60, 0, -500}, {60, 0, -500}, {60, 0, 500}, {-60, 0, 500}),
+       {0, 400, 1000},
+       {0, 400, 640, 480},
+       0},
+      {along({-60, 0, -500}, {-60, 0, 500}, {60, 0, 500}, {60, 0, -500}),
+       {0, -400, 1000},
+       {0, 0, 640, 80},
+       0},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    model wall = litmodel(each.wall);
+    context.setclip({0, 0, 640, 480});
+    show(wall, {{.translation = each.place}});
+    const auto whole = pixels;
+    const auto inside = [&](const std::vector<uint32_t>& from) {
+      std::vector<uint32_t> kept;
+      for (int y = each.clip.top; y < each.clip.bottom; ++y) {
+        for (int x = each.clip.left; x < each.clip.right; ++x) kept.push_back(from[y * 640 + x]);
+      }
+      return kept;
+    };
+    const auto seen = [](const std::vector<uint32_t>& kept) {
+      return std::ranges::count_if(kept, [](uint32_t pixel) { return (pixel & rgbmask) != 0; });
+    };
+    ASSERT_GT(seen(inside(whole)), 1000);
+    if (each.pixels != 0) {
+      EXPECT_EQ(seen(inside(whole)), each.pixels);
+    }
+
+    context.setclip(each.clip);
+    modeldrawcount = 0;
+    show(wall, {{.translation = each.place}});
+    EXPECT_EQ(modeldrawcount, 1U);
+    EXPECT_EQ(inside(pixels), inside(whole));
+  }
+}
+
 // A square of 100 x 100 about the axis of view, slanted so that its depth runs from `left`, at
 // x = -50, to `right`.
 std::vector<testface> slantedsquare(float left, float right, uint32_t colour, uint16_t texture) {
