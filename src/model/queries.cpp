@@ -28,11 +28,26 @@ bool hitsbox(const modelbounds& box, const matrix& modelview, const projection& 
     corners[i] = {float(i & 1 ? box.maxx : box.minx), float(i & 2 ? box.maxy : box.miny),
                   float(i & 4 ? box.maxz : box.minz), 1};
   }
-  std::array<projectedvertex, 8> projected{};
+  // The corners, then where the box's edges cross the near distance: the box is drawn up to there.
+  std::array<projectedvertex, 8 + 12> projected{};
   transformprojectpoints(modelview, corners, projected, view);
+  size_t count = corners.size();
+  for (size_t from = 0; from < corners.size(); ++from) {
+    for (const size_t axis : {1, 2, 4}) {
+      const size_t to = from | axis;
+      if (to == from) continue;
+      const vector3 a = projected[from].point.xyz();
+      const vector3 b = projected[to].point.xyz();
+      if ((a.z < view.near) == (b.z < view.near)) continue;
+      const vector3 crossing = a + (b - a) * ((view.near - a.z) / (b.z - a.z));
+      projected[count++].point = {crossing.x, crossing.y, view.near, 1};
+    }
+  }
+  projectpoints(std::span(projected).subspan(corners.size(), count - corners.size()), view);
+
   extent across;
   extent down;
-  for (const projectedvertex& corner : projected) {
+  for (const projectedvertex& corner : std::span(projected).first(count)) {
     if (corner.point.z < view.near) continue;
     across.include(corner.screenx);
     down.include(corner.screeny);

@@ -35,6 +35,38 @@ TEST_F(ModelQueries, AHitIsInsideTheBoxAndInTheRectangleOfAFace) {
   EXPECT_FALSE(hittest(mesh, matrix(), scratch, 32, 24, true));
 }
 
+TEST_F(ModelQueries, TheBoxReachesTheNearDistanceWhereItCrossesIt) {
+  // Walls at x = 12 in strips of depth from `start` to 2200. One that starts behind the eye is seen
+  // from 35 across (at 2200) to the edge of the target; each strip in front can be hit.
+  const auto wall = [&](int start) {
+    modelbuilder parts;
+    for (int from = start; from < 2200; from = (from + 100) / 100 * 100) {
+      const int to = (from + 100) / 100 * 100;
+      const int first = parts.vertex({12, -10, from});
+      parts.vertex({12, 10, from});
+      parts.vertex({12, 10, to});
+      parts.vertex({12, -10, to});
+      parts.face(first, first + 1, first + 2).face(first, first + 2, first + 3);
+    }
+    return parts.build(*this);
+  };
+  renderer roomy(context, 0, 100);
+  model behind = wall(-200);
+  model infront = wall(60);
+  const struct {
+    int x, y;
+    bool quick, hit;
+  } cases[] = {
+      {41, 24, true, true}, {41, 24, false, true},  {60, 24, true, true},  {60, 24, false, true},
+      {41, 40, true, true}, {41, 40, false, false}, {30, 24, true, false}, {41, 130, true, false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    EXPECT_EQ(hittest(infront, {}, roomy, each.x, each.y, each.quick), each.hit);
+    EXPECT_EQ(hittest(behind, {}, roomy, each.x, each.y, each.quick), each.hit);
+  }
+}
+
 TEST_F(ModelQueries, PicksAreTruncatedWorldPositions) {
   const model mesh = complete().build(*this);
   std::vector<int32_t> out(13, 99);
