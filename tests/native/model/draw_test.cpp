@@ -175,9 +175,6 @@ TEST_F(modeldraw, drawseveryfaceofacrowdeddepth) {
       square(panel, float(column - 20), float(row - 20), 1, 512, red);
     }
   }
-  EXPECT_EQ(drawn(litmodel(panel)), 3200);
-  EXPECT_EQ(painted(), (edges{12, 4, 52, 44}));
-  EXPECT_EQ(count(red), 40 * 40);
 
   // 40 panels of 100 faces, each at a depth of its own and farther ones first, so that each
   // nearer one covers the last. All that shows is the nearest, as when it is drawn alone.
@@ -187,9 +184,6 @@ TEST_F(modeldraw, drawseveryfaceofacrowdeddepth) {
       square(nearest, float(4 * column - 20), float(4 * row - 10), 4, 512, red);
     }
   }
-  EXPECT_EQ(drawn(litmodel(nearest)), 100);
-  const auto alone = pixels;
-  ASSERT_EQ(count(red), 40 * 20);
   std::vector<testface> panels;
   for (int i = 40; i-- > 0;) {
     for (testface face : nearest) {
@@ -198,8 +192,18 @@ TEST_F(modeldraw, drawseveryfaceofacrowdeddepth) {
       panels.push_back(face);
     }
   }
-  EXPECT_EQ(drawn(litmodel(panels)), 4000);
-  EXPECT_EQ(pixels, alone);
+
+  ateachwidth([&] {
+    EXPECT_EQ(drawn(litmodel(panel)), 3200);
+    EXPECT_EQ(painted(), (edges{12, 4, 52, 44}));
+    EXPECT_EQ(count(red), 40 * 40);
+
+    EXPECT_EQ(drawn(litmodel(nearest)), 100);
+    const auto alone = pixels;
+    ASSERT_EQ(count(red), 40 * 20);
+    EXPECT_EQ(drawn(litmodel(panels)), 4000);
+    EXPECT_EQ(pixels, alone);
+  });
 }
 
 TEST_F(modeldraw, setsupatextureorgoeswithout) {
@@ -410,18 +414,20 @@ TEST_F(wideview, drawsamodelthatanedithasmovedoutofitsbounds) {
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(&each - cases);
-    // Its bounds are found after the edit.
-    model fresh = cube(*this, each.corner);
-    each.edit(fresh);
-    const int triangles = show(fresh, {each.placement});
-    const auto expected = shape();
-    ASSERT_GT(std::ranges::count(expected, true), 1000);
+    ateachwidth([&] {
+      // Its bounds are found after the edit.
+      model fresh = cube(*this, each.corner);
+      each.edit(fresh);
+      const int triangles = show(fresh, {each.placement});
+      const auto expected = shape();
+      ASSERT_GT(std::ranges::count(expected, true), 1000);
 
-    model stale = cube(*this, each.corner);
-    show(stale, {each.placement});
-    each.edit(stale);
-    EXPECT_EQ(show(stale, {each.placement}), triangles);
-    EXPECT_EQ(shape(), expected);
+      model stale = cube(*this, each.corner);
+      show(stale, {each.placement});
+      each.edit(stale);
+      EXPECT_EQ(show(stale, {each.placement}), triangles);
+      EXPECT_EQ(shape(), expected);
+    });
   }
 }
 
@@ -479,10 +485,12 @@ TEST_F(wideview, cullsbythenearestdepthwhentheclipleavesoutthecentre) {
     }
 
     context.setclip(each.clip);
-    modeldrawcount = 0;
-    show(wall, {{.translation = each.place}});
-    EXPECT_EQ(modeldrawcount, 1U);
-    EXPECT_EQ(inside(pixels), inside(whole));
+    ateachwidth([&] {
+      modeldrawcount = 0;
+      show(wall, {{.translation = each.place}});
+      EXPECT_EQ(modeldrawcount, 1U);
+      EXPECT_EQ(inside(pixels), inside(whole));
+    });
   }
 }
 
