@@ -6,6 +6,7 @@
 
 #include "matrix/batch.h"
 #include "util/arithmetic.h"
+#include "util/bytes.h"
 #include "util/memorymanager/scalararray.h"
 
 namespace tempera {
@@ -27,7 +28,9 @@ class depthsort {
   };
 
   // `capacity` is the most items of one sort, at most 65536.
-  explicit depthsort(int capacity) : entries_(capacity), sorted_(capacity) {}
+  explicit depthsort(int capacity) : entries_(capacity), sorted_(capacity) {
+    fillelements(std::span(bucketcounts_), 0U);
+  }
 
   // Forgets all items and spreads the buckets over `depths`.
   void begin(depthrange depths);
@@ -61,7 +64,7 @@ class depthsort {
   int shift_ = 0;  // from whole units of depth to buckets
   uint32_t bucketsused_ = 0;
   int count_ = 0;
-  std::array<uint32_t, maxbuckets> bucketcounts_{};  // one bucket may hold all 65536
+  std::array<uint32_t, maxbuckets> bucketcounts_;  // one bucket may hold all 65536
   scalararray<entry> entries_;
   scalararray<entry> sorted_;
 };
