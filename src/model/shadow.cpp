@@ -29,8 +29,13 @@ void fillshadow(const model& mesh, shadowmask& mask, shadowaxis alongx, shadowax
   int64_t work = 0;
   for (int face = 0; face < mesh.facecount && work < maxshadowwork; ++face) {
     if (mesh.isinvisible(face)) continue;
-    work += mask.filltriangle(cellof(mesh.facea[face]), cellof(mesh.faceb[face]),
-                              cellof(mesh.facec[face]));
+    // A face shades the ground whichever side it turns to the light: a panel or a canopy has no
+    // other face to do it.
+    const maskcell a = cellof(mesh.facea[face]);
+    const maskcell b = cellof(mesh.faceb[face]);
+    const maskcell c = cellof(mesh.facec[face]);
+    work += shadowmask::facesthelight(a, b, c) ? mask.filltriangle(a, b, c)
+                                               : mask.filltriangle(a, c, b);
   }
 }
 

@@ -31,9 +31,7 @@ bool shadowmask::reuse(const shadowextent& extent) {
 
 int64_t shadowmask::filltriangle(maskcell a, maskcell b, maskcell c) {
   using namespace TEMPERA_WIDTH;
-  if (int64_t(b.row - c.row) * (a.column - b.column) <=
-      int64_t(b.row - a.row) * (c.column - b.column))
-    return 0;
+  if (!facesthelight(a, b, c)) return 0;
   const gridcorners corners{{a.column, b.column, c.column}, {a.row, b.row, c.row}};
   const trianglewalk walk(corners, sortcorners(a.row, b.row, c.row));
   constexpr int rowcost = 64;

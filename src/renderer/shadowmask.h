@@ -53,6 +53,12 @@ class shadowmask : public resource {
   // clockwise with rows counted downward, casts a shadow. Gives the work done, in cells.
   int64_t filltriangle(maskcell a, maskcell b, maskcell c);
 
+  // Whether a, b, c run clockwise with rows counted downward, as `filltriangle` needs.
+  static bool facesthelight(maskcell a, maskcell b, maskcell c) {
+    return int64_t(b.row - c.row) * (a.column - b.column) >
+           int64_t(b.row - a.row) * (c.column - b.column);
+  }
+
  private:
   shadowextent extent_;
   allocatedmemory<uint8_t> cells_;

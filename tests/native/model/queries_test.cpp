@@ -1,5 +1,7 @@
 #include "model/queries.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "model/edits.h"
@@ -112,13 +114,43 @@ TEST_F(ModelShadow, FallsAlongTheLight) {
   EXPECT_EQ(cast(mesh), "7,-8 ###. ##.. #... ....");
 }
 
-TEST_F(ModelShadow, IsCastOnlyByVisibleFacesThatLookUp) {
-  roof.face(0, 1, 2).face(0, 2, 1);
-  roof.transparencies = {fullytransparent, 0, 0};
-  roof.rendertypes = {0, 0, 0};
+TEST_F(ModelShadow, IsCastOnlyByVisibleFaces) {
+  roof.face(0, 1, 2);
+  roof.transparencies = {fullytransparent, 0};
+  roof.rendertypes = {0, 0};
   model mesh = roof.build(*this);
   mesh.rendertypes[1] = hiddenface;
   EXPECT_EQ(cast(mesh), "-1,0 .... .... .... ....");
+}
+
+TEST_F(ModelShadow, IsCastByAFaceWhicheverSideItTurnsToTheLight) {
+  // A light that falls one along z for one down, so that a point 64 up falls 64 along; cells of 8.
+  context.setlight(0, 0, 0, {0, 1, 1});
+  const struct {
+    const char* name;
+    std::array<intvector, 4> corners;  // of a square, round its edge
+  } squares[] = {
+      {"upright panel", {{{0, -64, 0}, {0, 0, 0}, {64, 0, 0}, {64, -64, 0}}}},
+      {"canopy", {{{0, -32, 0}, {64, -32, 0}, {64, -32, 64}, {0, -32, 64}}}},
+  };
+  for (const auto& [name, corners] : squares) {
+    SCOPED_TRACE(name);
+    std::string shadows[2];
+    for (const bool reversed : {false, true}) {
+      modelbuilder parts;
+      for (const intvector& corner : corners) parts.vertex(corner);
+      if (reversed) {
+        parts.face(0, 2, 1).face(0, 3, 2);
+      } else {
+        parts.face(0, 1, 2).face(0, 2, 3);
+      }
+      model mesh = parts.build(*this);
+      shadows[reversed] = cast(mesh);
+    }
+    // Either side covers the 8 x 8 cells of the square seen along the light.
+    EXPECT_EQ(std::ranges::count(shadows[0], '#'), 64) << shadows[0];
+    EXPECT_EQ(shadows[1], shadows[0]);
+  }
 }
 
 TEST_F(ModelShadow, LeavesOutTheFacesThatComeAfterTooMuchWork) {
