@@ -19,6 +19,16 @@ namespace {
 constexpr float third = 1.0F / 3;
 constexpr int32_t noeffect = -1;
 
+// What turns coordinates and scroll offsets of the wrap fillers' units into a filler's own. A
+// texture's width is 128 texels to a wrap filler and 127 to the others, which end on its last.
+struct faceunits {
+  float coordinates;
+  float scroll;
+};
+constexpr faceunits wrapped{1, 1};
+constexpr faceunits clamped{float(lasttexel) / (texturesize * wrapunits),
+                            float(clampunits) / wrapunits};
+
 // The kind of texture that point lights leave alone, except in fog.
 constexpr uint8_t unlitkind = 6;
 
@@ -171,7 +181,7 @@ class facepipeline {
     const texturerecord* texture =
         face < mesh_.texturedfacecount ? context_.findtexture(mesh_.texids[face]) : nullptr;
     if (texture != nullptr && texture->info.hidden) return;
-    setupcorners(face, texture != nullptr);
+    setupcorners(face, texture);
     if (clipped) {
       drawfaceclipped(face, texture);
     } else {
@@ -247,15 +257,22 @@ class facepipeline {
     return unlimitedheightfog(height + float(context_.heightfoglevel));
   }
 
-  void setupcorners(int face, bool textured) {
+  void setupcorners(int face, const texturerecord* texture) {
     const percorner<uint16_t> vertices = mesh_.cornersof(face);
+    const float scale = texture == nullptr ? 0 : unitsof(face, *texture).coordinates;
     for (int i = 0; i < 3; ++i) {
       trianglecorner& corner = setup_.corners[i];
       corner = cornerat(projected(vertices[i]), mesh_.litcolours[face][i]);
-      if (!textured) continue;
-      corner.u = mesh_.texcoords[i][face].u;
-      corner.v = mesh_.texcoords[i][face].v;
+      if (texture == nullptr) continue;
+      corner.u = mesh_.texcoords[i][face].u * scale;
+      corner.v = mesh_.texcoords[i][face].v * scale;
     }
+  }
+
+  // The coordinates are built in the wrap fillers' units, and so is the scroll. Whether the face is
+  // drawn by a wrap filler can change with its transparency or its texture after the build.
+  faceunits unitsof(int face, const texturerecord& texture) const {
+    return facewraps(texture.info, uint8_t(mesh_.transparencyof(face))) ? wrapped : clamped;
   }
 
   // Whether lighting gives the face its colours; others keep whatever their colours held.
@@ -281,9 +298,10 @@ class facepipeline {
   void fill(int face, const texturerecord* texture, bool fog) {
     const auto transparency = uint8_t(mesh_.transparencyof(face));
     if (texture == nullptr) return facedispatch_untextured(setup_, transparency);
+    const float scroll = unitsof(face, *texture).scroll;
     for (trianglecorner& corner : setup_.corners) {
-      corner.u += texture->uscroll;
-      corner.v += texture->vscroll;
+      corner.u += texture->uscroll * scroll;
+      corner.v += texture->vscroll * scroll;
     }
     setup_.textures[0].texels = texture->pixels;
     if (!fog && islit(face) && facetexelalpha(texture->info, transparency)) {

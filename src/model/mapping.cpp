@@ -7,7 +7,7 @@
 
 #include "matrix/angles.h"
 #include "matrix/matrix.h"
-#include "renderer/fillerchoice.h"
+#include "rasterizer/trianglesetup.h"
 #include "runtime/checks.h"
 #include "util/arithmetic.h"
 
@@ -229,13 +229,6 @@ class facemapper {
   std::array<box, nomapping> boxes_;  // around the faces of each mapping
 };
 
-// In the units of the filler that will draw the face.
-float texturewidth(const model& mesh, int face) {
-  const textureinfo* info = mesh.context().findtextureinfo(mesh.texids[face]);
-  const bool wraps = info == nullptr || facewraps(*info, mesh.transparencyof(face));
-  return wraps ? texturesize * wrapunits : lasttexel;
-}
-
 }  // namespace
 
 void buildtexcoords(model& mesh, const modeldescription& description,
@@ -245,12 +238,13 @@ void buildtexcoords(model& mesh, const modeldescription& description,
   for (auto& array : mesh.texcoords) {
     array = mesh.pool().allocatearray<texcoord>(mesh.texturedfacecount);
   }
+  // In the wrap fillers' units: which filler draws a face is only known when it is drawn.
+  constexpr auto width = float(texturesize * wrapunits);
   const facemapper mapper(mesh, description);
   for (int given = 0; given < description.faces.count; ++given) {
     const int face = numbers[given];
     if (face == droppedface || face >= mesh.texturedfacecount) continue;
     mesh.texids[face] = (*description.faces.textures)[given];
-    const float width = texturewidth(mesh, face);
     const coordinates corners = mapper.map(given);
     for (size_t i = 0; i < corners.size(); ++i) {
       mesh.texcoords[i][face] = {corners[i].u * width, corners[i].v * width};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,8 +214,9 @@ TEST_F(modeldraw, setsupatextureorgoeswithout) {
   EXPECT_EQ(show(litmodel({{card(512), 0xFFF0F0F0, 1}})), 1);
   EXPECT_EQ(seen() & 0xFFE0FF, 0x00E000U);
   const trianglecorner& c = scratch.setup.corners[2];
-  EXPECT_NEAR(c.u, 2000 + 512, 0.1);
-  EXPECT_NEAR(c.v, 200 - 1024, 0.1);
+  // A clamped face: 127 texels to the width of the texture, and a texel to 512 of scroll.
+  EXPECT_NEAR(c.u, 2000 * 127 / 512.0 + 512 / 4, 0.1);
+  EXPECT_NEAR(c.v, 200 * 127 / 512.0 - 1024 / 4, 0.1);
   EXPECT_NEAR(c.reciprocal * 512, 1, 0.001);
 
   EXPECT_EQ(show(litmodel({{card(512), red, 2}, {floorface, red, 2}})), 0);
@@ -591,7 +593,9 @@ TEST_F(wideview, mapstexturesevenlyinaparallelview) {
     for (int corner = 0; corner < 3; ++corner) {
       for (int face = 0; face < 2; ++face) {
         const vector4 point = square.positions[3 * face + corner];
-        square.texcoords[corner][face] = {(point.x + 50) * 163.84F, (point.y + 50) * 163.84F};
+        // A texel to a pixel once the clamped filler's units replace those of the wrap fillers.
+        const float scale = 163.84F * (texturesize * wrapunits) / lasttexel;
+        square.texcoords[corner][face] = {(point.x + 50) * scale, (point.y + 50) * scale};
       }
     }
     ateachwidth([&] {
@@ -609,6 +613,159 @@ TEST_F(wideview, mapstexturesevenlyinaparallelview) {
       }
     });
   }
+}
+
+// A square of 256 across whose texture runs once over it, from its top-left corner, and which
+// leans back from `bottom` to `top` in depth. At 512 a texel is 2 pixels.
+struct texturedsquare : wideview {
+  enum : uint16_t { clamping = 1, repeating, repeatingu, repeatingv };
+
+  texturedsquare() {
+    context.setlight(0xFFFFFF, 0.5F, 0.25F, {0, 0, 1});
+    context.lightambient = 1;
+  }
+
+  void storetexture(uint16_t id, textureinfo info, auto texelat) {
+    std::vector<uint32_t> texels(size_t(texturesize) * texturesize);
+    for (int y = 0; y < texturesize; ++y) {
+      for (int x = 0; x < texturesize; ++x) texels[size_t(y) * texturesize + x] = texelat(x, y);
+    }
+    info.opaque = true;
+    context.textures()->store(id, info, texels);
+    context.findtexture(id);
+  }
+
+  model square(uint16_t texture, uint8_t transparency, float top = 512, float bottom = 512) {
+    modelbuilder parts;
+    parts.vertex({-128, -128, int(top)});
+    parts.vertex({-128, 128, int(bottom)});
+    parts.vertex({128, 128, int(bottom)});
+    parts.vertex({128, -128, int(top)});
+    parts.face(0, 1, 2, 0x70).face(0, 2, 3, 0x70);
+    parts.textures = {texture, texture};
+    parts.transparencies = {transparency, transparency};
+    parts.mappings = {0, 0};
+    static constexpr uint8_t plane = 0;
+    static constexpr std::array<uint16_t, 3> pmn{0, 3, 1};  // u along the top, v down the left
+    parts.settings.mappings = {.count = 1,
+                               .types = std::span(&plane, 1),
+                               .pmn = {std::span(&pmn[0], 1), std::span(&pmn[1], 1),
+                                       std::span(&pmn[2], 1)}};
+    return parts.build(*this);
+  }
+
+  // Where the point of the square at (u, v) of its texture falls on the target.
+  static std::pair<int, int> pixelat(float u, float v, float top, float bottom) {
+    const float depth = top + (bottom - top) * v;
+    return {int(320 + (256 * u - 128) * 512 / depth), int(240 + (256 * v - 128) * 512 / depth)};
+  }
+};
+
+// Red, green, blue or yellow, by the channels that are lit.
+char hue(uint32_t colour) {
+  const bool r = redof(colour) > 0x60;
+  const bool g = greenof(colour) > 0x60;
+  const bool b = blueof(colour) > 0x60;
+  if (r && g && !b) return 'y';
+  if (r + g + b != 1) return '?';
+  return r ? 'r' : g ? 'g' : 'b';
+}
+
+TEST_F(texturedsquare, showsaclampedtextureatonescalewhateverfillerdrawsit) {
+  const auto quadrants = [](int x, int y) {
+    constexpr uint32_t colours[2][2] = {{0xFFFF0000, 0xFF0000FF}, {0xFF00FF00, 0xFFFFFF00}};
+    return colours[y / 64][x / 64];
+  };
+  storetexture(clamping, {}, quadrants);
+  storetexture(repeating, {.repeatu = true, .repeatv = true}, quadrants);
+
+  const struct {
+    const char* name;
+    uint16_t built;
+    uint8_t transparency;
+    std::function<void(model&)> change;
+  } changes[] = {
+      {"clamped", clamping, 0, [](model&) {}},
+      {"faded a step", clamping, 0,
+       [](model& m) { transform(m, {steptype::transparency, {1, 0, 0}}); }},
+      {"faded, then opaque", clamping, 8,
+       [](model& m) { transform(m, {steptype::transparency, {-1, 0, 0}}); }},
+      {"retextured to repeat", clamping, 0, [](model& m) { retexture(m, clamping, repeating); }},
+      {"retextured to clamp", repeating, 0, [](model& m) { retexture(m, repeating, clamping); }},
+  };
+  // The leaning square reaches 10 before the near distance, where it is cut.
+  const struct {
+    const char* name;
+    float top, bottom;
+    std::function<void(model&)> prepare;
+  } drawers[] = {
+      {"plain", 512, 512, [](model&) {}},
+      {"fogged", 512, 512, [this](model&) { context.far = 700; }},
+      {"point-lit", 512, 512,
+       [this](model& m) {
+         m.renderflags |= RF_POINTLIGHTS;
+         addlight({0, 0, 400}, 1000);
+       }},
+      {"cut at the near distance", 700, 40, [](model&) {}},
+  };
+  ateachwidth([&] {
+    for (const auto& [drawer, top, bottom, prepare] : drawers) {
+      for (const auto& [name, built, transparency, change] : changes) {
+        SCOPED_TRACE(std::string(drawer) + ", " + name);
+        context.far = 3500;
+        context.lightcount = 0;
+        model mesh = square(built, transparency, top, bottom);
+        prepare(mesh);
+        change(mesh);
+        show(mesh);
+        std::string seen;
+        for (const auto& [u, v] : {std::pair(.25F, .25F), {.75F, .25F}, {.25F, .75F}, {.75F, .75F}}) {
+          const auto [x, y] = pixelat(u, v, top, bottom);
+          seen += hue(rgbat(x, y));
+        }
+        EXPECT_EQ(seen, "rbgy");
+      }
+    }
+  });
+}
+
+TEST_F(texturedsquare, scrollsatonespeedwhateverfillerdrawsit) {
+  // Red on the left half of the texture and blue on the right; u scrolls a texel each tick.
+  const auto halves = [](int x, int) { return x < 64 ? 0xFFFF0000U : 0xFF0000FFU; };
+  const struct {
+    const char* name;
+    uint16_t id;
+    textureinfo info;
+  } textures[] = {
+      {"repeating", repeating, {.uspeed = 1, .repeatu = true, .repeatv = true}},
+      {"repeating along u", repeatingu, {.uspeed = 1, .repeatu = true}},
+      {"repeating along v", repeatingv, {.uspeed = 1, .repeatv = true}},
+      {"clamped", clamping, {.uspeed = 1}},
+  };
+  // Where red gives way to blue along the row through the square's middle.
+  const auto edge = [&] {
+    for (int x = 193; x < 448; ++x) {
+      if (redof(at(x, 240)) < blueof(at(x, 240)) && redof(at(x - 1, 240)) > blueof(at(x - 1, 240)))
+        return x;
+    }
+    return 0;
+  };
+  ateachwidth([&] {
+    for (const auto& [name, id, info] : textures) {
+      SCOPED_TRACE(name);
+      storetexture(id, info, halves);
+      context.textures()->animate(0);
+      model mesh = square(id, 0);
+      show(mesh);
+      const int still = edge();
+      // In the middle, give or take the texel of the 128 that the clamped fillers leave out.
+      EXPECT_NEAR(still, 320, 2);
+      // Ten ticks move the texture ten texels, which is 20 pixels, to the left.
+      context.textures()->animate(10 * 20);
+      show(mesh);
+      EXPECT_NEAR(edge(), still - 20, 1);
+    }
+  });
 }
 
 TEST_F(modeldraw, fogsbydepth) {

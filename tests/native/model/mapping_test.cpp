@@ -95,14 +95,13 @@ TEST_F(ModelMapping, ACubeProjectsOnTheSideThatTheFaceLooksAt) {
   }
 }
 
-TEST_F(ModelMapping, OnlyAnOpaqueFaceOnAClampingTextureGetsClampedUnits) {
+TEST_F(ModelMapping, EveryFaceGetsTheUnitsOfTheWrapFillers) {
   modelbuilder parts;
   parts.quad(0, 0, 1, 1, 0).quad(0, 0, 1, 1, 0);
   parts.textures = {plain, clamping, clamping, repeating};
   parts.transparencies = {0, 0, 1, 0};
   const model mesh = parts.build(*this);
-  const float widths[] = {65536, 16256, 65536, 65536};
-  for (int face = 0; face < 4; ++face) EXPECT_EQ(mesh.texcoords[1][face].u, widths[face]);
+  for (int face = 0; face < 4; ++face) EXPECT_EQ(mesh.texcoords[1][face].u, 65536);
 }
 
 }  // namespace
