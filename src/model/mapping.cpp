@@ -245,6 +245,9 @@ void buildtexcoords(model& mesh, const modeldescription& description,
     const int face = numbers[given];
     if (face == droppedface || face >= mesh.texturedfacecount) continue;
     mesh.texids[face] = (*description.faces.textures)[given];
+    // The description no longer sets the units, but it is asked for here as it always was, so
+    // that Java is asked the same things while a model is built and the cache keeps its order.
+    mesh.context().findtextureinfo(mesh.texids[face]);
     const coordinates corners = mapper.map(given);
     for (size_t i = 0; i < corners.size(); ++i) {
       mesh.texcoords[i][face] = {corners[i].u * width, corners[i].v * width};
