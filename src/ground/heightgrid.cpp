@@ -20,14 +20,32 @@ void heightgrid::requirevertex(groundpoint at) const {
 int32_t heightgrid::heightat(int32_t x, int32_t z) const {
   const groundpoint at = tileat(x, z);
   if (!hastile(at)) return 0;
-  const auto between = [&](wrapping from, wrapping to, int32_t position) {
-    const int32_t fraction = position & (tilesize() - 1);
-    return (to * fraction + from * (tilesize() - fraction)) >> tileshift;
+  return bilinear(at, {x & (tilesize() - 1), z & (tilesize() - 1)});
+}
+
+int32_t heightgrid::surfaceheightat(int32_t x, int32_t z) const {
+  groundpoint at = tileat(x, z);
+  groundpoint fraction{x & (tilesize() - 1), z & (tilesize() - 1)};
+  const auto closeedge = [&](int32_t& tile, int32_t& within, int last) {
+    if (tile == last && within == 0) {
+      tile = last - 1;
+      within = tilesize();
+    }
+  };
+  closeedge(at.x, fraction.x, width);
+  closeedge(at.z, fraction.z, height);
+  if (!hastile(at)) return 0;
+  return bilinear(at, fraction);
+}
+
+int32_t heightgrid::bilinear(groundpoint at, groundpoint fraction) const {
+  const auto between = [&](wrapping from, wrapping to, int32_t within) {
+    return (to * within + from * (tilesize() - within)) >> tileshift;
   };
   const auto alongx = [&](int row) {
-    return between((*this)[{at.x, row}], (*this)[{at.x + 1, row}], x);
+    return between((*this)[{at.x, row}], (*this)[{at.x + 1, row}], fraction.x);
   };
-  return int32_t(between(alongx(at.z), alongx(at.z + 1), z));
+  return int32_t(between(alongx(at.z), alongx(at.z + 1), fraction.z));
 }
 
 vector3 heightgrid::normal(groundpoint vertex) const {

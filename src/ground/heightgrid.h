@@ -50,6 +50,9 @@ class heightgrid {
 
   // Bilinear, at a world position; 0 off the grid.
   int32_t heightat(int32_t x, int32_t z) const;
+  // The same, but the far edges of the last tiles, which stand on the grid's last vertices, are on
+  // it too.
+  int32_t surfaceheightat(int32_t x, int32_t z) const;
 
   // Of length 1, but 0 on the border.
   vector3 normal(groundpoint vertex) const;
@@ -59,6 +62,9 @@ class heightgrid {
   int tileshift;
 
  private:
+  // Within a tile, `fraction` along each axis from its origin, up to a whole tile.
+  int32_t bilinear(groundpoint at, groundpoint fraction) const;
+
   allocatedmemory<int32_t> heights_;
 };
 

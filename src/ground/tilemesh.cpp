@@ -13,7 +13,8 @@ tilemesh::tilemesh(const heightgrid& heights, groundpoint at) : heights_(heights
 
 vector4 tilemesh::vertexat(tilepoint position, int32_t lift, float fogdepth) const {
   vector4 vertex = vertexatheight(position, 0, fogdepth);
-  const wrapping y = wrapping(heights_.heightat(trunctoint(vertex.x), trunctoint(vertex.z))) + lift;
+  const wrapping y =
+      wrapping(heights_.surfaceheightat(trunctoint(vertex.x), trunctoint(vertex.z))) + lift;
   vertex.y = float(int32_t(y));
   return vertex;
 }

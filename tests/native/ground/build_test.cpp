@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "rendercontext/hsltorgb.h"
@@ -65,6 +66,29 @@ TEST_F(TileBuild, MergesVerticesLastWinsOnCornersAndFirstElsewhere) {
   EXPECT_EQ(built.triangles[1].corners[2].vertex, 4);
   EXPECT_EQ(built.triangles[1].corners[2].u, 64 * 127);
   EXPECT_EQ(built.triangles[1].corners[1].v, 16256);
+}
+
+TEST_F(TileBuild, StandsTheFarTilesOnTheGridsLastVertices) {
+  create(0, [](int x, int z) { return -200 - 10 * x - 4 * z; });
+  const struct {
+    groundpoint at;
+    int32_t x, z;  // within the tile
+    float y;
+  } cases[] = {{{3, 1}, 128, 0, -244},    // vertex (4, 1)
+               {{3, 1}, 128, 64, -246},   // halfway to vertex (4, 2)
+               {{1, 3}, 64, 128, -231},   // halfway from (1, 4) to (2, 4)
+               {{3, 3}, 128, 128, -256},  // the grid's last vertex
+               {{3, 3}, 64, 64, -249},   {{2, 2}, 128, 128, -242}};
+  for (const auto& each : cases) {
+    const tile& built = build({.x = {0, each.x, 0}, .z = {0, each.z, 128}}, each.at);
+    const auto found = std::ranges::find_if(built.vertices.span(), [&](const vector4& vertex) {
+      return vertex.x == float(each.at.x * 128 + each.x) &&
+             vertex.z == float(each.at.z * 128 + each.z);
+    });
+    ASSERT_NE(found, built.vertices.span().end()) << &each - cases;
+    EXPECT_EQ(found->y, each.y) << &each - cases;
+  }
+  EXPECT_EQ(terrain->heightat(512, 192), 0);  // the query keeps its 0 off the ground
 }
 
 TEST_F(TileBuild, DecidesTheKindFromTexturesAndScales) {
