@@ -43,10 +43,12 @@ void drawtilemap(const ground& owner, const tile& drawn, groundpoint at, const m
 
 void ground::drawmap(renderer& into, const mapview& view, int32_t row,
                      std::span<const uint8_t> visible) const {
-  // Tiles are a whole number of pixels apart, but the bottom edge is placed by the exact scale.
-  const auto step = float(view.scale >> 8);
-  const auto extent = int32_t((wrapping(view.last.z) - view.first.z) * view.scale / 256);
-  const float bottom = float(view.top) + float(extent);
+  // Tiles are a whole number of pixels apart, and the bottom edge is placed by the same step, so
+  // that the map starts at the top it is given.
+  const int32_t wholestep = view.scale >> 8;
+  const auto step = float(wholestep);
+  const float bottom =
+      float(view.top) + float(int32_t((wrapping(view.last.z) - view.first.z) * wholestep));
   const float left = float(view.left) + float(row) * step;
   const auto count = std::min<int64_t>(int64_t(view.last.z) - view.first.z, std::ssize(visible));
   for (int32_t i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 
 #include "rendercontext/hsltorgb.h"
 #include "support/groundstage.h"
+#include "support/widths.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -190,14 +191,41 @@ TEST_F(TileDraw, SurvivesExtremeGeometry) {
 TEST_F(GroundMap, PlacesTilesByWholeStepsFromAnExactBottom) {
   for (int z = 0; z < size; ++z) build({}, {2, z});
 
-  // 10.5 pixels to a tile: the bottom is at 7 + 52, and the window starts off the ground.
+  // 10.5 pixels to a tile: the bottom is at 7 + 50, and the window starts off the ground.
   EXPECT_EQ(drawrow({5, 7, 0xA80, {1, -1}, {3, 4}}, 1, {1, 1, 0, 1}), 4U);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 128; ++x) {
-      const bool inside = x >= 15 && x < 25 && ((y >= 39 && y < 49) || (y >= 19 && y < 29));
+      const bool inside = x >= 15 && x < 25 && ((y >= 37 && y < 47) || (y >= 17 && y < 27));
       ASSERT_EQ(at(x, y) != 0, inside) << x << ", " << y;
     }
   }
+}
+
+TEST_F(GroundMap, StartsAtTheTopLeftItIsGivenAtEveryScale) {
+  for (int x = 0; x < size; ++x) {
+    for (int z = 0; z < size; ++z) build({}, {x, z});
+  }
+  const struct {
+    int32_t scale;
+    int step;  // whole pixels to a tile
+  } cases[] = {{0x180, 1}, {0x200, 2}, {0x380, 3}, {0xA80, 10}};
+  ateachwidth([&] {
+    for (const auto& each : cases) {
+      std::ranges::fill(pixels, 0);
+      for (int row = 0; row < size; ++row) {
+        EXPECT_EQ(drawrow({20, 20, each.scale, {0, 0}, {size, size}}, row, {1, 1, 1, 1}), 8U);
+      }
+      const int end = 20 + size * each.step;
+      int wrong = 0;
+      for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+          const bool inside = x >= 20 && x < end && y >= 20 && y < end;
+          wrong += (at(x, y) != 0) != inside;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << each.scale;
+    }
+  });
 }
 
 TEST_F(GroundMap, TakesTheTextureAverageThenTheMapColourThenTheColour) {
