@@ -126,6 +126,14 @@ bool tiledrawer::open(const tiletriangle& triangle) {
     setup_.corners[i].u = corner.u;
     setup_.corners[i].v = corner.v;
   }
+  setup_.blendcorners.reset();
+  if (triangle.blendvertices) {
+    std::array<screenpoint, 3>& whole = setup_.blendcorners.emplace();
+    for (int i = 0; i < 3; ++i) {
+      const projectedvertex& vertex = projected_[(*triangle.blendvertices)[i]];
+      whole[i] = {vertex.screenx, vertex.screeny};
+    }
+  }
   return true;
 }
 

@@ -40,10 +40,10 @@ class splitter {
     if (std::ranges::min(sides) >= 0 || std::ranges::max(sides) <= 0) {
       mesh.triangles.push_back(triangle);
     } else if (const auto* online = std::ranges::find(sides, 0.0F); online != sides.end()) {
-      splitintwo(startingat(triangle, int(online - sides.begin())));
+      splitintwo(triangle, int(online - sides.begin()));
     } else {
       const auto together = [&](int a, int b) { return (sides[a] < 0) == (sides[b] < 0); };
-      splitinthree(startingat(triangle, together(0, 1) ? 0 : (together(1, 2) ? 1 : 2)));
+      splitinthree(triangle, together(0, 1) ? 0 : (together(1, 2) ? 1 : 2));
     }
   }
 
@@ -73,29 +73,36 @@ class splitter {
   // Negative below the diagonal, 0 on it.
   float sideof(tilepoint p) const { return falling_ ? (p.x + p.z) - fallingsum : p.z - p.x; }
 
-  // The first corner is on the diagonal.
-  void splitintwo(const tiletriangle& triangle) {
-    const auto& [a, b, c] = triangle.corners;
+  // The corner `first` is on the diagonal.
+  void splitintwo(const tiletriangle& whole, int first) {
+    const auto& [a, b, c] = startingat(whole, first).corners;
     const tilecorner cut = splitedge(b, c);
-    addpiece(triangle, 0, {a, b, cut});
-    addpiece(triangle, 1, {cut, c, a});
+    addpiece(whole, first, {a, b, cut});
+    addpiece(whole, first + 1, {cut, c, a});
   }
 
-  // The last corner is alone on its side.
-  void splitinthree(const tiletriangle& triangle) {
-    const auto& [a, b, c] = triangle.corners;
-    const tilecorner first = splitedge(b, c);
+  // The corner before `first` is alone on its side.
+  void splitinthree(const tiletriangle& whole, int first) {
+    const auto& [a, b, c] = startingat(whole, first).corners;
+    const tilecorner cut = splitedge(b, c);
     const tilecorner second = splitedge(c, a);
-    addpiece(triangle, 0, {a, b, first});
-    addpiece(triangle, 1, {first, c, second});
-    addpiece(triangle, 2, {second, a, first});
+    addpiece(whole, first, {a, b, cut});
+    addpiece(whole, first + 1, {cut, c, second});
+    addpiece(whole, first + 2, {second, a, cut});
   }
 
-  // Textures cannot be mixed at a cut, so each piece has all three, from `firsttexture` on.
+  // A piece of one texture has the whole's. A piece of a blend keeps the three textures as the
+  // whole had them, with the whole's vertices, for the blend to go on across the cut.
   void addpiece(const tiletriangle& whole, int firsttexture,
                 const std::array<tilecorner, 3>& corners) {
-    mesh.triangles.push_back(startingat(whole, firsttexture));
-    mesh.triangles.back().corners = corners;
+    tiletriangle& piece = mesh.triangles.emplace_back(whole);
+    piece.corners = corners;
+    if (whole.texturecount() < 3) {
+      piece.textures = startingat(whole, firsttexture % 3).textures;
+    } else {
+      piece.blendvertices = {whole.corners[0].vertex, whole.corners[1].vertex,
+                             whole.corners[2].vertex};
+    }
   }
 
   // The corner where an edge crosses the diagonal. It lies on the edge, so that the tile keeps its

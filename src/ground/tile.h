@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "matrix/vector.h"
@@ -62,6 +63,9 @@ struct tiletriangle {
 
   std::array<tilecorner, 3> corners;
   std::array<tiletexture, 3> textures;
+  // Of a piece cut from a triangle of three textures: that triangle's vertices, to which the
+  // textures belong, so that the pieces blend them as the whole did.
+  std::optional<std::array<uint8_t, 3>> blendvertices;
   trianglekind kind;
   sideclass side = sideclass::whole;
 };

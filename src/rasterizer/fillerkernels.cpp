@@ -226,7 +226,7 @@ TEMPERA_FLATTEN void fill(const trianglesetup& setup, const drawregion& target) 
   gridcorners points;
   if (!snap(setup, points)) return;
   const cornerorder order = Source::sort(setup, points);
-  const sortedtriangle triangle{setup.corners, order, {points, order}};
+  const sortedtriangle triangle{setup.corners, order, {points, order}, setup.blendcorners};
   if (triangle.walk.isempty()) return;
   Source source(triangle);
   if (source.isdegenerate()) return;

@@ -22,6 +22,7 @@ struct sortedtriangle {
   const std::array<trianglecorner, 3>& corners;  // as given
   cornerorder order;
   trianglewalk walk;
+  const std::optional<std::array<screenpoint, 3>>& blendcorners;
 };
 
 // The change of four values for each column and each row, given how they change along two sides.
@@ -167,29 +168,33 @@ class weightplane {
   explicit weightplane(const sortedtriangle& triangle) : middlerow_(triangle.walk.middle.y) {
     const trianglewalk& walk = triangle.walk;
     const auto& [a, b, c] = triangle.corners;
-    const auto side = [](float from, float to) {
-      return std::floor(to + 0.5F) - std::floor(from + 0.5F);
-    };
-    const float dx1 = side(a.x, b.x);
-    const float dy1 = side(a.y, b.y);
-    const float dx2 = side(a.x, c.x);
-    const float dy2 = side(a.y, c.y);
-    determinant_ = dx1 * dy2 - dx2 * dy1;
-    const float4 stepx = float4{dy1 - dy2, dy2, -dy1} * full / determinant_;
-    const float4 stepy = float4{dx2 - dx1, -dx2, dx1} * full / determinant_;
-    pixelstep_ = truncatetoint(stepx + 0.5F);
-    pairstep_ = repeatwords<0, 2, 4, 6>(truncatetoint(2 * stepx + 0.5F));
+    determinant_ = determinant(a, b, c);
+
+    // Each plane is the whole at its own corner and nothing at the other two. A piece of a larger
+    // triangle takes that triangle's planes, measured from its top corner.
+    float4 top = tofloat((int4{0, 1, 2, 3} == triangle.order.top) & full);
+    planes(a, b, c, determinant_);
+    if (triangle.blendcorners) {
+      const auto& [p, q, r] = *triangle.blendcorners;
+      const float whole = determinant(p, q, r);
+      if (whole != 0) {
+        planes(p, q, r, whole);
+        top = float4{float(full)} + float(walk.top.x - gridof(p.x)) * stepx_ +
+              float(walk.top.y - gridof(p.y)) * stepy_;
+      }
+    }
+    pixelstep_ = truncatetoint(stepx_ + 0.5F);
+    pairstep_ = repeatwords<0, 2, 4, 6>(truncatetoint(2 * stepx_ + 0.5F));
 
     const auto along = [&](const edge& left) {
-      return float(walk.middleonleft ? left.slope : walk.topbottom.slope) / edge::one * stepx +
-             stepy;
+      return float(walk.middleonleft ? left.slope : walk.topbottom.slope) / edge::one * stepx_ +
+             stepy_;
     };
     upperstep_ = along(walk.topmid);
     lowerstep_ = along(walk.midbottom);
     const int32_t skipped = walk.firstrow() - walk.top.y;
     const int32_t lowerskipped = walk.middleonleft && walk.middle.y < 0 ? -walk.middle.y : 0;
-    row_ = tofloat((int4{0, 1, 2, 3} == triangle.order.top) & full) +
-           float(skipped - lowerskipped) * upperstep_ + float(lowerskipped) * lowerstep_;
+    row_ = top + float(skipped - lowerskipped) * upperstep_ + float(lowerskipped) * lowerstep_;
   }
 
   // Corners in line have no weights.
@@ -225,8 +230,28 @@ class weightplane {
  private:
   static constexpr int full = INT16_MAX;
 
+  static float gridof(float position) { return std::floor(position + 0.5F); }
+
+  template <class Corner>
+  static float determinant(const Corner& a, const Corner& b, const Corner& c) {
+    return (gridof(b.x) - gridof(a.x)) * (gridof(c.y) - gridof(a.y)) -
+           (gridof(c.x) - gridof(a.x)) * (gridof(b.y) - gridof(a.y));
+  }
+
+  template <class Corner>
+  void planes(const Corner& a, const Corner& b, const Corner& c, float determinant) {
+    const float dx1 = gridof(b.x) - gridof(a.x);
+    const float dy1 = gridof(b.y) - gridof(a.y);
+    const float dx2 = gridof(c.x) - gridof(a.x);
+    const float dy2 = gridof(c.y) - gridof(a.y);
+    stepx_ = float4{dy1 - dy2, dy2, -dy1} * full / determinant;
+    stepy_ = float4{dx2 - dx1, -dx2, dx1} * full / determinant;
+  }
+
   int32_t middlerow_;
   float determinant_;
+  float4 stepx_;
+  float4 stepy_;
   float4 upperstep_;  // from one row to the next, above the middle corner
   float4 lowerstep_;
   float4 row_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "rendercontext/texture.h"
@@ -21,6 +22,11 @@ struct trianglecorner {
   uint32_t colour = 0;  // the fog fillers take the alpha byte as a fog factor; 127 is the least fog
   float u = 0;
   float v = 0;
+};
+
+struct screenpoint {
+  float x = 0;  // pixels from the clip's top-left pixel
+  float y = 0;
 };
 
 struct uvwords {
@@ -78,6 +84,9 @@ struct trianglesetup {
   // texel-alpha filler takes from the colour's alpha byte: there that byte is the fog factor.
   uint8_t opacity = 255;
   shadowpatch shadow;
+  // Where the three textures of a blend belong, when the triangle is a piece of a larger one whose
+  // blend it carries on; else they belong to the corners.
+  std::optional<std::array<screenpoint, 3>> blendcorners;
 };
 
 }  // namespace tempera

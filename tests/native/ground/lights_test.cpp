@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/groundstage.h"
+#include "support/widths.h"
 #include "util/colour.h"
 
 namespace tempera {
@@ -146,8 +147,62 @@ TEST_F(TileSplit, CutsWhatCrossesTheDiagonal) {
     EXPECT_EQ(outline(split), (std::vector<ints>{{32, 0, 96, 0, 24, 24, 2},
                                                  {24, 24, 0, 32, 16, 16, 4},
                                                  {16, 16, 32, 0, 24, 24, 2}}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(split.triangles[i].textures[0].id, i + 1);
+    // Each piece blends the three textures as the whole did, by the whole's corners.
+    for (int i = 0; i < 3; ++i) {
+      const tiletriangle& piece = split.triangles[i];
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(piece.textures[k].id, arrays.texture[k]);
+      EXPECT_EQ(piece.blendvertices, (std::array<uint8_t, 3>{4, 5, 6}));
+    }
   }
+}
+
+// The largest difference of a red, green or blue between two pictures, and the pixels drawn.
+std::pair<int, int> compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int most = 0;
+  int drawn = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    drawn += a[i] != 0;
+    for (const int shift : {0, 8, 16}) {
+      most = std::max(most, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
+    }
+  }
+  return {most, drawn};
+}
+
+// A light of colour 0 that cuts a tile changes nothing but rounding.
+TEST_F(TileSplit, CarriesABlendOfThreeTexturesAcrossTheCut) {
+  host.ontexture = [this](uint16_t id) {
+    const uint32_t colour = id == 1 ? 0xFF0000 : (id == 2 ? 0x00FF00 : 0x0000FF);
+    const std::vector<uint32_t> image(size_t(texturesize) * texturesize, colour);
+    context.textures()->store(id, descriptions(id), image);
+    return true;
+  };
+  const struct {
+    int turn;  // about x, toward the far edge of the tile
+    ints scale;
+  } cases[] = {{0, {}}, {0, {64}}, {1500, {}}, {1500, {64, 256, 64, 64, 64, 256}}};
+  ateachwidth([&] {
+    for (const auto& each : cases) {
+      const matrix straight = camera;
+      camera.translate({0, 0, -altitude});
+      camera.rotatex(each.turn);
+      camera.translate({0, 0, altitude});
+      build({.texture = {1, 2, 3, 1, 3, 2}, .scale = each.scale});
+      std::ranges::fill(pixels, 0);
+      EXPECT_EQ(draw(), 2U);
+      const std::vector<uint32_t> whole = pixels;
+      add(1, 3, 0);
+      std::ranges::fill(pixels, 0);
+      EXPECT_EQ(draw(), 4U);
+      const auto [most, drawn] = compare(whole, pixels);
+      // Pairs of pixels share their weights, and a piece's rows start their pairs at its own
+      // left edge: a few levels of a steep blend differ there.
+      EXPECT_LE(most, 4) << &each - cases;
+      EXPECT_GT(drawn, 8000) << &each - cases;
+      terrain->removelight(1);
+      static_cast<matrix&>(camera) = straight;
+    }
+  });
 }
 
 TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheCutEdge) {
