@@ -106,7 +106,8 @@ class splitter {
   }
 
   // The corner where an edge crosses the diagonal. It lies on the edge, so that the tile keeps its
-  // shape, whatever the ground's height there; and it has alpha 0.
+  // shape, whatever the ground's height there; its alpha, a fog factor, is shared out as its
+  // colour is.
   tilecorner splitedge(const tilecorner& from, const tilecorner& to) {
     const tilepoint p = positionof(from);
     const tilepoint q = positionof(to);
@@ -119,7 +120,8 @@ class splitter {
     const float y = start.y + (end.y - start.y) * f;
     const auto channel = [f](int a, int b) { return between(a, b, f) & 0xFF; };
     return {
-        .colour = maprgb(channel, from.colour, to.colour),
+        .colour = withalpha(maprgb(channel, from.colour, to.colour),
+                            channel(alphaof(from.colour), alphaof(to.colour))),
         .mapcolour = 0,
         .u = from.u + (to.u - from.u) * f,
         .v = from.v + (to.v - from.v) * f,

@@ -205,6 +205,30 @@ TEST_F(TileSplit, CarriesABlendOfThreeTexturesAcrossTheCut) {
   });
 }
 
+// In height fog the alpha byte of a corner's colour is its fog factor, and a cut point's is
+// shared out as its colour is.
+TEST_F(TileSplit, CarriesHeightFogAcrossTheCut) {
+  context.enterheightfog(0, 0xFB03FB);
+  const struct {
+    ints fogdepth, texture;
+  } cases[] = {{{20}, {100}}, {{20, 60, 100, 20, 100, 0}, {100}}, {{20, 60, 100}, {-1}}};
+  ateachwidth([&] {
+    for (const auto& each : cases) {
+      build({.fogdepth = each.fogdepth, .texture = each.texture, .fogdepthrange = 255});
+      std::ranges::fill(pixels, 0);
+      EXPECT_EQ(draw(), 2U);
+      const std::vector<uint32_t> whole = pixels;
+      add(1, 3, 0);
+      std::ranges::fill(pixels, 0);
+      EXPECT_EQ(draw(), 4U);
+      const auto [most, drawn] = compare(whole, pixels);
+      EXPECT_LE(most, 2) << &each - cases;
+      EXPECT_EQ(drawn, 128 * 128) << &each - cases;
+      terrain->removelight(1);
+    }
+  });
+}
+
 TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheCutEdge) {
   create(0, [](int x, int) { return 10 * x; });
   const tile& split = build({.y = {-40},
@@ -222,8 +246,9 @@ TEST_F(TileSplit, NewPointsAreSharedInterpolatedAndOnTheCutEdge) {
   EXPECT_EQ(split.vertices[2].y, -20);
   EXPECT_EQ(split.vertices[4].xyz(), (vector3{192, -25, 192}));
   const tilecorner cut = split.triangles[0].corners[2];  // from the third corner to the first
-  EXPECT_EQ(cut.colour,
-            maprgb([](int p, int q) { return p + (q - p) / 2; }, to.colour, from.colour));
+  const auto halfway = [](int p, int q) { return p + (q - p) / 2; };
+  EXPECT_EQ(cut.colour, withalpha(maprgb(halfway, to.colour, from.colour),
+                                  halfway(alphaof(to.colour), alphaof(from.colour))));
   EXPECT_EQ(cut.u, 8128);
   EXPECT_EQ(cut.v, 8128);
   EXPECT_EQ(split.vertices[4].w, 5);  // the last corners given on the diagonal have 10 and 0
