@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 #include "support/groundstage.h"
 #include "support/widths.h"
 #include "util/colour.h"
@@ -23,7 +27,29 @@ struct GroundLights : testing::Test, groundstage {
   }
 };
 
-using TileSplit = GroundLights;
+struct TileSplit : GroundLights {
+  // Draws a tile, then cuts it along x + z = 128 by a light of colour 0, draws it again and takes
+  // the light away. Gives the largest difference of a red, green or blue between the two
+  // pictures, and the pixels drawn.
+  std::pair<int, int> cutbyadarklight(const tilearrays& arrays) {
+    build(arrays);
+    std::ranges::fill(pixels, 0);
+    EXPECT_EQ(draw(), 2U);
+    const std::vector<uint32_t> whole = pixels;
+    add(1, 3, 0);
+    std::ranges::fill(pixels, 0);
+    EXPECT_EQ(draw(), 4U);
+    terrain->removelight(1);
+    int most = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      for (const int shift : {0, 8, 16}) {
+        const auto channel = [&](uint32_t colour) { return int(colour >> shift & 0xFF); };
+        most = std::max(most, std::abs(channel(whole[i]) - channel(pixels[i])));
+      }
+    }
+    return {most, int(pixels.size() - std::ranges::count(whole, 0U))};
+  }
+};
 
 // Each visible triangle as the x and z of its corners within the middle tile, then its side.
 std::vector<ints> outline(const tile& split) {
@@ -157,18 +183,6 @@ TEST_F(TileSplit, CutsWhatCrossesTheDiagonal) {
 }
 
 // The largest difference of a red, green or blue between two pictures, and the pixels drawn.
-std::pair<int, int> compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  int most = 0;
-  int drawn = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    drawn += a[i] != 0;
-    for (const int shift : {0, 8, 16}) {
-      most = std::max(most, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
-    }
-  }
-  return {most, drawn};
-}
-
 // A light of colour 0 that cuts a tile changes nothing but rounding.
 TEST_F(TileSplit, CarriesABlendOfThreeTexturesAcrossTheCut) {
   host.ontexture = [this](uint16_t id) {
@@ -187,19 +201,12 @@ TEST_F(TileSplit, CarriesABlendOfThreeTexturesAcrossTheCut) {
       camera.translate({0, 0, -altitude});
       camera.rotatex(each.turn);
       camera.translate({0, 0, altitude});
-      build({.texture = {1, 2, 3, 1, 3, 2}, .scale = each.scale});
-      std::ranges::fill(pixels, 0);
-      EXPECT_EQ(draw(), 2U);
-      const std::vector<uint32_t> whole = pixels;
-      add(1, 3, 0);
-      std::ranges::fill(pixels, 0);
-      EXPECT_EQ(draw(), 4U);
-      const auto [most, drawn] = compare(whole, pixels);
+      const auto [most, drawn] =
+          cutbyadarklight({.texture = {1, 2, 3, 1, 3, 2}, .scale = each.scale});
       // Pairs of pixels share their weights, and a piece's rows start their pairs at its own
       // left edge: a few levels of a steep blend differ there.
       EXPECT_LE(most, 4) << &each - cases;
       EXPECT_GT(drawn, 8000) << &each - cases;
-      terrain->removelight(1);
       static_cast<matrix&>(camera) = straight;
     }
   });
@@ -214,17 +221,10 @@ TEST_F(TileSplit, CarriesHeightFogAcrossTheCut) {
   } cases[] = {{{20}, {100}}, {{20, 60, 100, 20, 100, 0}, {100}}, {{20, 60, 100}, {-1}}};
   ateachwidth([&] {
     for (const auto& each : cases) {
-      build({.fogdepth = each.fogdepth, .texture = each.texture, .fogdepthrange = 255});
-      std::ranges::fill(pixels, 0);
-      EXPECT_EQ(draw(), 2U);
-      const std::vector<uint32_t> whole = pixels;
-      add(1, 3, 0);
-      std::ranges::fill(pixels, 0);
-      EXPECT_EQ(draw(), 4U);
-      const auto [most, drawn] = compare(whole, pixels);
+      const auto [most, drawn] = cutbyadarklight(
+          {.fogdepth = each.fogdepth, .texture = each.texture, .fogdepthrange = 255});
       EXPECT_LE(most, 2) << &each - cases;
       EXPECT_EQ(drawn, 128 * 128) << &each - cases;
-      terrain->removelight(1);
     }
   });
 }
