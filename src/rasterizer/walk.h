@@ -78,31 +78,31 @@ struct trianglewalk {
 
   // Calls row(y, left, right) for every row from firstrow() up to the bottom corner or `height`,
   // whichever comes first. The columns are not clipped, `right` is excluded, and they may cross.
-  // The rows above the middle corner and those below it are two runs, so that a row only steps
-  // its two edges. A small triangle has few rows, and each step counts.
+  // The rows are one run, in which the bent side turns at the middle corner without a branch: a
+  // small triangle has few rows, and the end of a run of unforeseen length costs more than the
+  // few steps of the turn.
   template <class Row>
   [[gnu::always_inline]] void rows(int32_t height, Row row) const {
     const int32_t end = bottom.y < height ? bottom.y : height;
     int32_t y = firstrow();
     if (y >= end) return;
-    const uint64_t slope = uint64_t(topbottom.slope);
+    const uint64_t straightslope = uint64_t(topbottom.slope);
+    const uint64_t lowerslope = uint64_t(midbottom.slope);
+    const uint64_t turnx = uint64_t(middle.x) << edge::fractionbits;  // midbottom.at(middle.y)
+    const bool upper = y < middle.y;
     uint64_t straightx = topbottom.at(y);
-    for (;;) {
-      const bool upper = y < middle.y;
-      const edge& bent = upper ? topmid : midbottom;
-      const int32_t stop = upper && middle.y < end ? middle.y : end;
-      uint64_t leftx = choose(middleonleft, bent.at(y), straightx);
-      uint64_t rightx = choose(middleonleft, straightx, bent.at(y));
-      const uint64_t leftslope = choose(middleonleft, uint64_t(bent.slope), slope);
-      const uint64_t rightslope = choose(middleonleft, slope, uint64_t(bent.slope));
-      do {
-        row(y, column(leftx), column(rightx));
-        leftx += leftslope;
-        rightx += rightslope;
-      } while (++y < stop);
-      if (y >= end) return;
-      straightx = choose(middleonleft, rightx, leftx);
-    }
+    uint64_t bentx = choose(upper, topmid.at(y), midbottom.at(y));
+    uint64_t bentslope = choose(upper, uint64_t(topmid.slope), lowerslope);
+    do {
+      const bool turns = y == middle.y;
+      bentx = turns ? turnx : bentx;
+      bentslope = turns ? lowerslope : bentslope;
+      const uint64_t leftx = middleonleft ? bentx : straightx;
+      const uint64_t rightx = middleonleft ? straightx : bentx;
+      row(y, column(leftx), column(rightx));
+      bentx += bentslope;
+      straightx += straightslope;
+    } while (++y < end);
   }
 
   gridpoint top;
