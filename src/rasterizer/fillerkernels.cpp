@@ -210,7 +210,7 @@ void shortspan(uint32_t* span, int count, Source& source, colourplane& colours,
   for (int i = 0; i < Vectors; ++i) {
     const int rest = count - i * lanes;
     const pixels target = load(span + i * lanes);
-    const pixels shaded = shade<Stages...>(target, colours.last(std::min(rest, int(lanes))),
+    const pixels shaded = shade<Stages...>(target, colours.last(rest),
                                            source.here(in), source, colours, in);
     storeover(span + i * lanes, rest, shaded, target);
     if (i + 1 < Vectors) {

@@ -68,8 +68,12 @@ class colourplane {
   widepixels whole() const { return {quads_, quads_}; }
 
   // For a span's last `count` pixels. When they end in a group of three, its last is two steps on.
+  // A count beyond the vector ends no group. The test is on whole lanes, whose count is broadcast
+  // as the store's mask needs it.
   widepixels last(int count) const {
-    return {quads_, quads_ + (stepx_ * 2 & words(quadnumbers() * 4 + 3 == uint16_t(count)))};
+    using lanemask = int32_t __attribute__((vector_size(sizeof(pixels))));
+    const lanemask endsgroup = lanemask(lanenumbers() | 3) == lanemask(broadcast(uint32_t(count)));
+    return {quads_, quads_ + (stepx_ * 2 & words(endsgroup))};
   }
 
   widepixels perpixel() const {
