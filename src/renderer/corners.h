@@ -53,9 +53,11 @@ inline int depthfogfactor(const projectedvertex& corner, float far) {
   return clampfogfactor(unlimiteddepthfog(corner, far));
 }
 
-// `depth` is how far the corner lies below the top of the fog.
+// `depth` is how far the corner lies below the top of the fog. Deeper than the factor's floor it
+// goes on falling, so that a cut between a deep corner and a shallow one takes its own height's
+// factor; only a depth too great to truncate is held at 2^31.
 inline int64_t unlimitedheightfog(float depth) {
-  return depth >= leastfog ? mostfog : int64_t(leastfog) - trunctoint(depth);
+  return int64_t(leastfog) - (depth >= 0x1p31F ? int64_t(1) << 31 : trunctoint(depth));
 }
 
 }  // namespace tempera

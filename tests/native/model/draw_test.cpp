@@ -367,6 +367,15 @@ TEST_F(wideview, fogsthefacesthatcrossthenear) {
     context.leaveheightfog();
     show(litmodel({{{{{0, 150, -100}, {40, 150, 1400}, {-40, 150, 1400}}}, floorcolour, 1}}));
     EXPECT_EQ(lastcolours(), (percorner<uint32_t>{0x7FFCFCFC, 0x32FCFCFC, 0x32FCFCFC}));
+
+    // By height the cut takes the factor of its own height, however deep in the fog the corner
+    // behind it lies: a tenth of the way from 350 below the top to 2,050 above it, 255 - 110.
+    context.enterheightfog(-50, fogcolour);
+    show(litmodel({{{{{0, 400, -100}, {40, -2000, 1400}, {-40, -2000, 1400}}}, floorcolour, 1}}));
+    const percorner<uint32_t> slope = lastcolours();
+    EXPECT_EQ((percorner<uint32_t>{slope[0] >> 24, slope[1] >> 24, slope[2] >> 24}),
+              (percorner<uint32_t>{145 / 2, 255 / 2, 255 / 2}));
+    context.leaveheightfog();
   });
 }
 
