@@ -109,7 +109,9 @@ struct modeltopology {
   allocatedmemory<uint16_t> facea;
   allocatedmemory<uint16_t> faceb;
   allocatedmemory<uint16_t> facec;
-  percorner<allocatedmemory<texcoord>> texcoords;  // null without textured faces
+  // In the wrapping fillers' units, 65536 to the texture, whatever filler draws the face; null
+  // without textured faces.
+  percorner<allocatedmemory<texcoord>> texcoords;
 
   allocatedmemory<modeleffect> effects;
   allocatedmemory<uint8_t> facepriorities;  // optional
