@@ -180,8 +180,11 @@ class weightplane {
     planes(a, b, c, determinant_);
     if (triangle.blendcorners) {
       const auto& [p, q, r] = *triangle.blendcorners;
+      // A larger triangle whose rounded corners are in line draws nothing, nor do its pieces.
       const float whole = determinant(p, q, r);
-      if (whole != 0) {
+      if (whole == 0) {
+        determinant_ = 0;
+      } else {
         planes(p, q, r, whole);
         top = float4{float(full)} + float(walk.top.x - gridof(p.x)) * stepx_ +
               float(walk.top.y - gridof(p.y)) * stepy_;

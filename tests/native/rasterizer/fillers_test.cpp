@@ -407,6 +407,26 @@ TEST_F(WorkedExample, ColourStepsByFoursAndWeightsByPairs) {
   EXPECT_EQ(blues(draw(FILLER(tritexturetriangle_remap)), 6), (picture{100, 100, 80, 80, 60, 60}));
 }
 
+// A piece of a larger triangle blends by that triangle's corners. When those fall in line once
+// rounded, the larger triangle draws nothing, and so do its pieces.
+TEST_F(WorkedExample, DrawsNoPieceOfATriangleWithoutArea) {
+  setcorners({0, 0}, {5, 10}, {10, 0});
+  setcolour(128);
+  textures[0][0] = 201;
+  const auto drawn = [&](const std::array<screenpoint, 3>& whole) {
+    setup.blendcorners = whole;
+    int count = 0;
+    ateachwidth([&] {
+      picture actual(size_t(width) * height);
+      fillers().tritexturetriangle_remap(setup, clip{}.in(actual.data()));
+      count = int(std::ssize(actual) - std::ranges::count(actual, 0U));
+    });
+    return count;
+  };
+  EXPECT_EQ(drawn({{{0, 0}, {5.2F, 0.3F}, {10, 0}}}), 0);
+  EXPECT_GT(drawn({{{0, 0}, {5, 20}, {10, 0}}}), 40);
+}
+
 TEST(Fillers, KeepTheShapeOfATriangleWithFarCorners) {
   trianglesetup setup;
   setup.corners = {
