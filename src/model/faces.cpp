@@ -65,7 +65,7 @@ class facepipeline {
     depthsort& sort = scratch_.sort;
     sort.begin(depths);
     if (!insertfaces()) {
-      sort.begin(currentdepths());
+      sort.begin(currentdepths(), true);
       if (!insertfaces()) return;
     }
     const int firstparticle = scratch_.facecapacity;
@@ -158,7 +158,8 @@ class facepipeline {
   }
 
   // Where the vertices and the particles lie now, for a model that an edit has moved or turned away
-  // from its bounds. A face lies within the depths of its corners.
+  // from its bounds. A face lies within the depths of its corners, but the mean that sorts it may
+  // round a step past them; the sort then holds it at that end.
   depthrange currentdepths() const {
     depthrange depths{INFINITY, -INFINITY};
     for (const projectedvertex& vertex :

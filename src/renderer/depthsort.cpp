@@ -57,13 +57,14 @@ class prioritylists {
 
 }  // namespace
 
-void depthsort::begin(depthrange depths) {
+void depthsort::begin(depthrange depths, bool holdsall) {
   constexpr uint32_t spare = 2;  // the last whole unit of depth, and one for rounding
   constexpr int bucketbits = floorlog2(maxbuckets);
   const uint32_t range = trunctoint(depths.most - depths.least);
   least_ = depths.least;
   shift_ = range <= maxbuckets - spare ? 0 : int(std::bit_width(range)) - bucketbits;
   bucketsused_ = (range >> shift_) + spare;
+  holdsall_ = holdsall;
   count_ = 0;
   std::fill_n(bucketcounts_.begin(), bucketsused_, 0);
 }

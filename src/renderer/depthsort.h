@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -32,12 +33,16 @@ class depthsort {
     fillelements(std::span(bucketcounts_), 0U);
   }
 
-  // Forgets all items and spreads the buckets over `depths`.
-  void begin(depthrange depths);
+  // Forgets all items and spreads the buckets over `depths`. With `holdsall`, a depth that rounds
+  // past them goes into the bucket at that end.
+  void begin(depthrange depths, bool holdsall = false);
 
-  // False for a depth outside the buckets.
+  // False for a depth outside the buckets, and for one that is not a number.
   bool insert(int item, float depth, uint8_t priority) {
-    return place(item, uint32_t(trunctoint(depth - least_)) >> shift_, priority);
+    const uint32_t bucket = uint32_t(trunctoint(depth - least_)) >> shift_;
+    if (bucket < bucketsused_) return place(item, bucket, priority);
+    return holdsall_ && !std::isnan(depth) &&
+           place(item, depth < least_ ? 0 : bucketsused_ - 1, priority);
   }
 
   // The same for a particle, whose distance is shifted with its sign: one 2^31 or more beyond the
@@ -63,6 +68,7 @@ class depthsort {
   float least_ = 0;
   int shift_ = 0;  // from whole units of depth to buckets
   uint32_t bucketsused_ = 0;
+  bool holdsall_ = false;
   int count_ = 0;
   std::array<uint32_t, maxbuckets> bucketcounts_;  // one bucket may hold all 65536
   scalararray<entry> entries_;

@@ -442,6 +442,53 @@ TEST_F(wideview, drawsamodelthatanedithasmovedoutofitsbounds) {
   }
 }
 
+TEST_F(wideview, drawsamodelthatanedithasmovedtoadepthwherefloatsstepby2) {
+  // A flat panel of 200 x 200 in a parallel view, moved 1000 along its axis to a depth of
+  // 16777218, or to -16777218 where the near distance lets it be seen. Three equal depths there
+  // sum to a multiple of 4 and the third rounds up, so that the mean lies a step of 2 farther, or
+  // nearer, than the panel itself. A particle 2 nearer than the panel widens the depths it is
+  // sorted by; in the panel with priorities, faces of 10 and 11 go by their depth, before it.
+  constexpr float depth = 16777218;
+  constexpr float moved = 1000;
+  const struct {
+    float sign;
+    bool prioritised;
+    bool particle;
+  } cases[] = {{1, false, false}, {1, false, true}, {1, true, true}, {-1, false, false}};
+  context.far = 0x1p30F;
+  const auto panel = [&](bool prioritised) {
+    modelbuilder parts;
+    parts.quad(-100, -100, 100, 100, 0);
+    if (prioritised) parts.priorities = {10, 11};
+    return parts.build(*this);
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    context.near = each.sign > 0 ? 50 : -0x1p25F;
+    static_cast<matrix&>(camera) = {.translation{0, 0, each.sign * (depth - moved)}};
+    // The camera's translation carries it to its depth, which a particle's place cannot reach.
+    const float particle = moved - 2;
+    loadparticles({{.position{0, 0, particle}, .width = int(8 * (depth - 2) / particle)}});
+    const drawrequest request{.divisor = 512, .withparticles = each.particle};
+    ateachwidth([&] {
+      model mesh = panel(each.prioritised);
+      show(mesh, request);
+      translate(mesh, {0, 0, int32_t(each.sign * moved)});
+      const int triangles = show(mesh, request);
+      const auto drawn = pixels;
+
+      // Its bounds found where it now lies.
+      relight(mesh);
+      EXPECT_EQ(show(mesh, request), triangles);
+      ASSERT_EQ(painted(), (edges{220, 140, 420, 340}));
+      if (each.particle) {
+        EXPECT_EQ(rgbat(320, 240), 0xFFFFFFU);
+      }
+      EXPECT_EQ(drawn, pixels);
+    });
+  }
+}
+
 TEST_F(wideview, cullsbythenearestdepthwhentheclipleavesoutthecentre) {
   // Walls 1000 long and 120 across, facing the eye at the origin, from a depth of 500 to 1500;
   // each is seen 400 off the axis of view, and the clip takes in only the side on which it lies.

@@ -31,6 +31,26 @@ TEST(depthsort, goesfartonearandkeepstheorderwithinabucket) {
   }
 }
 
+TEST(depthsort, holdsatitsendsadepththatroundspastthem) {
+  depthsort sort(8);
+  sort.begin({100, 200}, true);
+  int item = 0;
+  for (const float depth : {150.0F, 202.5F, 99.0F, 1e30F, -INFINITY, 201.9F}) {
+    EXPECT_TRUE(sort.insert(item++, depth, 0)) << depth;
+  }
+  EXPECT_FALSE(sort.insert(item, NAN, 0));
+  const auto sorted = sort.bydepth();
+  EXPECT_EQ(itemsof(sorted), (items{1, 3, 5, 0, 2, 4}));
+  std::vector<int> buckets;
+  for (const auto& each : sorted) buckets.push_back(each.bucket);
+  EXPECT_EQ(buckets, (std::vector<int>{101, 101, 101, 50, 0, 0}));
+
+  // Only for the layout that asked for it.
+  sort.begin({100, 200});
+  EXPECT_FALSE(sort.insert(0, 202.5F, 0));
+  EXPECT_FALSE(sort.insert(0, 99.0F, 0));
+}
+
 TEST(depthsort, widensitsbucketsforalongrange) {
   const struct {
     float range;
