@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -40,6 +41,102 @@ struct gouraudperpixel : gouraud {
   static void fetch(fragments& f, nowhere, const colourplane& colours, const uniforms&) {
     f.colour = colours.perpixel();
   }
+};
+
+// How the colour words of an untextured triangle are kept from wrapping. The rounding of the
+// gradients can carry a lane a little past either end of its channel at an edge, where its word
+// would show the other end. Such a lane is moved by as far as its values can fall below 0, or
+// back by as far as they can rise above 65535, so that none of them wraps, and is limited at that
+// end: `low` and `high` say how far. Both are 0 in a lane that stays inside, as in most triangles,
+// and in one whose values could span more than a word, which wraps as before. Where a lane that
+// needs limiting shows one whole part throughout, as alpha near its ends mostly does, a filler that
+// shows only whole parts can hold that part instead, at no cost per pixel.
+struct colourlimits {
+  words low;
+  words high;
+  words steady;  // all ones in those lanes
+  words steadyvalue;
+  bool needed;    // in some lane
+  bool unsteady;  // in some lane that is not steady
+};
+
+colourlimits limitsof(const sortedtriangle& triangle, const colourplane& colours) {
+  const trianglewalk& walk = triangle.walk;
+  // The steps before they are cut to words; alpha's is the high word of red's.
+  const auto whole = [](float4 gradient) {
+    const int4 steps = truncatetoint(gradient);
+    return tofloat(__builtin_shufflevector(steps, steps >> 16, 0, 1, 2, 6));
+  };
+  const float4 x = whole(colours.gradientx());
+  const float4 y = whole(colours.gradienty());
+  const float dxm = float(walk.middle.x - walk.top.x);
+  const float dym = float(walk.middle.y - walk.top.y);
+  const float dxb = float(walk.bottom.x - walk.top.x);
+  const float dyb = float(walk.bottom.y - walk.top.y);
+  // A plane's extremes are at the corners. A pixel takes the value one column to its right, which
+  // lies between the edges as the walk steps them, and their rounded slopes take them less than a
+  // 65536th of a column a row outside the triangle. The sums here round, too.
+  const auto size = [](float4 v) { return float4(_mm_andnot_ps(repeat(-0.0F), v)); };
+  const float4 slack = size(x) * ((std::abs(dxm) + std::abs(dxb)) * 0x1p-20F + dyb * 0x1p-16F) +
+                       size(y) * ((dym + dyb) * 0x1p-20F) + 0x1p-4F;
+  const float4 middle = x * dxm + y * dym;
+  const float4 bottom = x * dxb + y * dyb;
+  const float4 top =
+      tofloat(bytesof(triangle.corners[triangle.order.top].colour)) * float4{256, 256, 256, 257};
+  const float4 least = top + _mm_min_ps(_mm_min_ps(middle, bottom), float4{}) - slack;
+  const float4 most = top + _mm_max_ps(_mm_max_ps(middle, bottom), float4{}) + slack;
+  // The values are whole numbers.
+  const int4 fits = most - least <= repeat(UINT16_MAX - 1);
+  const int4 low = truncatetoint(_mm_max_ps(-least, float4{})) & fits;
+  const int4 high = truncatetoint(_mm_max_ps(most - UINT16_MAX, float4{})) & fits;
+  const int4 needed = (low | high) != 0;
+  const auto part = [](float4 v) {
+    return truncatetoint(_mm_min_ps(_mm_max_ps(v, float4{}), repeat(UINT16_MAX)) * (1.0F / 256));
+  };
+  const int4 steady = needed & (part(least) == part(most));
+  return {repeatwords<0, 2, 4, 6>(low),
+          repeatwords<0, 2, 4, 6>(high),
+          repeatwords<0, 2, 4, 6>(steady),
+          repeatwords<0, 2, 4, 6>((part(most) << 8) & steady),
+          _mm_movemask_epi8(__m128i(needed)) != 0,
+          _mm_movemask_epi8(__m128i(needed & ~steady)) != 0};
+}
+
+// Whether a triangle is small enough for a bound that is quick to find. With fewer than 96 columns
+// and rows from the top corner, and steps of less than half a channel a column, the rounded steps,
+// the approximate reciprocal and the edges' rounded slopes together move a value by less than 200
+// units: blue, green and red stay inside unless a corner's is 0, and alpha, whose steps are then 0
+// or -1, moves by less than 100 units.
+bool issmall(const sortedtriangle& triangle, const gridcorners& points,
+             const colourplane& colours) {
+  const auto& corners = triangle.corners;
+  const int4 least = int4(_mm_min_epi16(
+      _mm_min_epi16(__m128i(bytesof(corners[0].colour)), __m128i(bytesof(corners[1].colour))),
+      __m128i(bytesof(corners[2].colour))));
+  const auto size = [](float4 v) { return _mm_andnot_ps(repeat(-0.0F), v); };
+  const float4 steepest = _mm_max_ps(size(colours.gradientx()), size(colours.gradienty()));
+  const int4 outside = (least == 0) | (steepest > repeat(32767));
+  const int32_t width = std::max({points.x[0], points.x[1], points.x[2]}) -
+                        std::min({points.x[0], points.x[1], points.x[2]});
+  const int32_t rows = triangle.walk.bottom.y - triangle.walk.top.y;
+  return uint32_t(width) + uint32_t(rows) < 96 && (_mm_movemask_ps(float4(outside)) & 7) == 0;
+}
+
+// An untextured source whose colour words are limited as `colourlimits` says, once the plane has
+// been moved by low - high.
+template <class Base>
+struct limitedcolour : Base {
+  limitedcolour(const Base& base, const colourlimits& limits) : Base(base), limits(limits) {}
+
+  void fetch(fragments& f, nowhere at, const colourplane& colours, const uniforms& in) {
+    Base::fetch(f, at, colours, in);
+    const auto limit = [&](words colour) {
+      return addsaturated(subtractsaturated(colour, limits.low), limits.high);
+    };
+    f.colour = each(limit, f.colour);
+  }
+
+  colourlimits limits;
 };
 
 struct flat : gouraud {
@@ -210,8 +307,8 @@ void shortspan(uint32_t* span, int count, Source& source, colourplane& colours,
   for (int i = 0; i < Vectors; ++i) {
     const int rest = count - i * lanes;
     const pixels target = load(span + i * lanes);
-    const pixels shaded = shade<Stages...>(target, colours.last(rest),
-                                           source.here(in), source, colours, in);
+    const pixels shaded =
+        shade<Stages...>(target, colours.last(rest), source.here(in), source, colours, in);
     storeover(span + i * lanes, rest, shaded, target);
     if (i + 1 < Vectors) {
       colours.advance();
@@ -219,6 +316,13 @@ void shortspan(uint32_t* span, int count, Source& source, colourplane& colours,
     }
   }
 }
+
+template <stage... Stages, class Source>
+void fillrows(const trianglesetup& setup, const drawregion& target, const gridcorners& points,
+              const sortedtriangle& triangle, Source& source, colourplane& colours);
+
+template <stage... Stages>
+struct stages {};
 
 // Flattened, so that each filler is one piece of code that holds only what its stages need.
 template <class Source, stage... Stages>
@@ -231,13 +335,38 @@ TEMPERA_FLATTEN void fill(const trianglesetup& setup, const drawregion& target) 
   Source source(triangle);
   if (source.isdegenerate()) return;
   colourplane colours(triangle, Source::colourstep);
+  if constexpr (std::is_same_v<Source, gouraud> || std::is_same_v<Source, gouraudperpixel>) {
+    constexpr bool wholeparts = std::is_same_v<stages<Stages...>, stages<plaincolour>>;
+    const uint32_t alpha = setup.corners[order.top].colour >> 24;
+    const bool endalpha = alpha == 0 || alpha == UINT8_MAX;
+    if (issmall(triangle, points, colours) && (wholeparts || !endalpha)) {
+      // Alpha at 0 or 255 then shows that end throughout, and moved half a byte inside it does
+      // too, without wrapping. No other lane is at an end here.
+      if constexpr (wholeparts) colours.leaveends();
+    } else {
+      const colourlimits limits = limitsof(triangle, colours);
+      if constexpr (wholeparts) colours.hold(limits.steady, limits.steadyvalue);
+      if (wholeparts ? limits.unsteady : limits.needed) {
+        colours.shift(limits.low - limits.high);
+        limitedcolour<Source> limited(source, limits);
+        return fillrows<Stages...>(setup, target, points, triangle, limited, colours);
+      }
+    }
+  }
+  fillrows<Stages...>(setup, target, points, triangle, source, colours);
+}
 
+// The rows of a triangle that `fill` has set up.
+template <stage... Stages, class Source>
+void fillrows(const trianglesetup& setup, const drawregion& target, const gridcorners& points,
+              const sortedtriangle& triangle, Source& source, colourplane& colours) {
   // Copies, which the compiler knows that no pixel overwrites.
   const uniforms in(setup);
   const drawregion region = target;
 
   // Without a texture, storing no pixels takes less time than guessing which rows have none.
-  constexpr bool fillsemptyrows = masksstores && std::is_same_v<Source, gouraud>;
+  constexpr bool fillsemptyrows = masksstores && (std::is_same_v<Source, gouraud> ||
+                                                  std::is_same_v<Source, limitedcolour<gouraud>>);
 
   // Every row's columns lie between those of the corners. Where they are few, and the row has
   // room after them, each row is a fixed number of whole vectors, as many as the widest needs.

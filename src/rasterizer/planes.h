@@ -54,15 +54,30 @@ class colourplane {
                          float(walk.bottom.y - walk.top.y), change(order.bottom));
     stepx_ = tostep(slope.x);
     stepy_ = tostep(slope.y);
+    gradientx_ = slope.x;
+    gradienty_ = slope.y;
 
     // The top corner's own colour lies one pixel to its left.
     const words top = widen(broadcast(topcolour)).first * repeatwords(256, 256, 256, 257);
+    top_ = top;
     row_ = top + stepx_ * (quadnumbers() * 4 + uint16_t(1 - walk.top.x)) +
            stepy_ * uint16_t(walk.firstrow() - walk.top.y);
   }
 
   void startspan(int32_t x) { quads_ = row_ + stepx_ * uint16_t(x); }
   void advance() { quads_ += stepx_ * lanes; }
+  // Moves every value of each lane by the same amount.
+  void shift(words by) { row_ += by; }
+  // Moves the lanes whose top corner is at an end of the word half a byte inside.
+  void leaveends() {
+    row_ += (words(top_ == 0) & 128) | (words(top_ == UINT16_MAX) & uint16_t(-127));
+  }
+  // Gives the lanes of `mask` the constant `value`.
+  void hold(words mask, words value) {
+    stepx_ &= ~mask;
+    stepy_ &= ~mask;
+    row_ = (row_ & ~mask) | value;
+  }
   void nextrow() { row_ += stepy_; }
 
   widepixels whole() const { return {quads_, quads_}; }
@@ -81,9 +96,16 @@ class colourplane {
     return {first, first + stepx_ * 2};
   }
 
+  // Per channel, as the steps were made from them.
+  float4 gradientx() const { return gradientx_; }
+  float4 gradienty() const { return gradienty_; }
+
  private:
   words stepx_;
   words stepy_;
+  float4 gradientx_;
+  float4 gradienty_;
+  words top_;
   words row_;
   words quads_{};
 };

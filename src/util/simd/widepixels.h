@@ -103,6 +103,11 @@ inline words addsigned(words a, words b) {
   return words(TEMPERA_INTRINSIC(adds_epi16)(raw(a), raw(b)));
 }
 
+// Stops at 65535.
+inline words addsaturated(words a, words b) {
+  return words(TEMPERA_INTRINSIC(adds_epu16)(raw(a), raw(b)));
+}
+
 // Stops at 0.
 inline words subtractsaturated(words a, words b) {
   return words(TEMPERA_INTRINSIC(subs_epu16)(raw(a), raw(b)));

@@ -427,6 +427,45 @@ TEST_F(WorkedExample, DrawsNoPieceOfATriangleWithoutArea) {
   EXPECT_GT(drawn({{{0, 0}, {5, 20}, {10, 0}}}), 40);
 }
 
+// The rounding of the gradients can carry a channel a little past its end at an edge, where it
+// stays rather than wrap to the other end. Alpha, whose steps are the high word of red's, falls
+// or rises by one a column wherever red falls, and also stays at its ends.
+TEST_F(WorkedExample, AChannelCarriedPastItsEndStaysThere) {
+  struct example {
+    std::array<std::array<float, 2>, 3> corners;
+    std::array<uint32_t, 3> colours;
+    int x;
+    int y;
+    uint32_t channelmask;  // of the channels that the corners hold at one end
+    uint32_t expected;
+  };
+  const example examples[] = {
+      // Red is 0, 128 and 0: a speck of full red appeared at the top edge.
+      {{{{43, 8}, {59, 10}, {-26, 4}}}, {0xFF0000FF, 0xFF808080, 0xFF00FF00}, 42, 8, 0xFF0000, 0},
+      // Red falls to the right: alpha rose past 255 left of the top corner and showed 0.
+      {{{{30, 2}, {10, 12}, {40, 20}}},
+       {0xFFC8C8C8, 0xFFFAFAFA, 0xFF646464},
+       16,
+       10,
+       0xFF000000,
+       0xFF000000},
+      // The same at alpha 0, which fell below 0 right of it and showed 255.
+      {{{{30, 2}, {10, 12}, {40, 20}}},
+       {0x00C8C8C8, 0x00FAFAFA, 0x00646464},
+       33,
+       10,
+       0xFF000000,
+       0}};
+  for (const example& e : examples) {
+    setcorners(e.corners[0], e.corners[1], e.corners[2]);
+    for (int i = 0; i < 3; ++i) setup.corners[i].colour = e.colours[i];
+    for (const namedfiller& which : {FILLER(gouraudtriangle), FILLER(gouraudtriangle_perpixel)}) {
+      const picture drawn = draw(which);
+      EXPECT_EQ(drawn[e.y * width + e.x] & e.channelmask, e.expected) << which.name;
+    }
+  }
+}
+
 TEST(Fillers, KeepTheShapeOfATriangleWithFarCorners) {
   trianglesetup setup;
   setup.corners = {

@@ -203,8 +203,11 @@ class plainfiller {
       const int x = first + (own ? offset : offset / 4 * 4);
       channels colour;
       for (int c = 0; c < 4; ++c) {
-        colour[c] = uint16_t(topcolour_[c] * (c == 3 ? 257 : 256) +
-                             (x - x_[top_] + 1) * colourx_[c] + (y - y_[top_]) * coloury_[c]);
+        // Without a texture, a channel that the steps carry past either end stays there.
+        const int64_t value = topcolour_[c] * (c == 3 ? 257 : 256) +
+                              int64_t(x - x_[top_] + 1) * colourx_[c] +
+                              int64_t(y - y_[top_]) * coloury_[c];
+        colour[c] = gouraud_ ? std::clamp<int64_t>(value, 0, UINT16_MAX) : uint16_t(value);
       }
       uint32_t& pixel = region_.start[y * region_.pitch + first + offset];
       if (has("flat")) {
