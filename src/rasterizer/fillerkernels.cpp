@@ -60,7 +60,8 @@ struct colourlimits {
   bool unsteady;  // in some lane that is not steady
 };
 
-colourlimits limitsof(const sortedtriangle& triangle, const colourplane& colours) {
+colourlimits limitsof(const sortedtriangle& triangle, const colourplane& colours,
+                      const drawregion& target) {
   const trianglewalk& walk = triangle.walk;
   // The steps before they are cut to words; alpha's is the high word of red's.
   const auto whole = [](float4 gradient) {
@@ -83,8 +84,23 @@ colourlimits limitsof(const sortedtriangle& triangle, const colourplane& colours
   const float4 bottom = x * dxb + y * dyb;
   const float4 top =
       tofloat(bytesof(triangle.corners[triangle.order.top].colour)) * float4{256, 256, 256, 257};
-  const float4 least = top + _mm_min_ps(_mm_min_ps(middle, bottom), float4{}) - slack;
-  const float4 most = top + _mm_max_ps(_mm_max_ps(middle, bottom), float4{}) + slack;
+  // Only the pixels inside the target are stored, and a far triangle's values often span more
+  // than a word where the target shows few of them. They take values from the columns 1 to the
+  // width and the rows of the walk that the target holds, where a plane's extremes are at the
+  // corners of that box.
+  const float left = float(1 - int64_t(walk.top.x));
+  const float right = float(int64_t(target.width) - walk.top.x);
+  const float first = float(walk.firstrow() - walk.top.y);
+  const float last = float(int64_t(std::min(walk.bottom.y, target.height)) - 1 - walk.top.y);
+  const float4 boxslack =
+      (size(x) * std::max(std::abs(left), std::abs(right)) +
+       size(y) * std::max(std::abs(first), std::abs(last))) * 0x1p-20F + 0x1p-4F;
+  const float4 boxleast = top + _mm_min_ps(x * left, x * right) + _mm_min_ps(y * first, y * last);
+  const float4 boxmost = top + _mm_max_ps(x * left, x * right) + _mm_max_ps(y * first, y * last);
+  const float4 least = _mm_max_ps(
+      top + _mm_min_ps(_mm_min_ps(middle, bottom), float4{}) - slack, boxleast - boxslack);
+  const float4 most = _mm_min_ps(
+      top + _mm_max_ps(_mm_max_ps(middle, bottom), float4{}) + slack, boxmost + boxslack);
   // The values are whole numbers.
   const int4 fits = most - least <= repeat(UINT16_MAX - 1);
   const int4 low = truncatetoint(_mm_max_ps(-least, float4{})) & fits;
@@ -344,7 +360,7 @@ TEMPERA_FLATTEN void fill(const trianglesetup& setup, const drawregion& target) 
       // too, without wrapping. No other lane is at an end here.
       if constexpr (wholeparts) colours.leaveends();
     } else {
-      const colourlimits limits = limitsof(triangle, colours);
+      const colourlimits limits = limitsof(triangle, colours, target);
       if constexpr (wholeparts) colours.hold(limits.steady, limits.steadyvalue);
       if (wholeparts ? limits.unsteady : limits.needed) {
         colours.shift(limits.low - limits.high);

@@ -455,6 +455,14 @@ TEST_F(WorkedExample, AChannelCarriedPastItsEndStaysThere) {
        33,
        10,
        0xFF000000,
+       0},
+      // A far triangle whose steps drift by more than a channel across it, though not across the
+      // pixels that the target shows: blue fell below 0 over all of them and showed 255.
+      {{{{1120.75F, 7099.25F}, {-1547.5F, -14270.25F}, {-15825.25F, -669.25F}}},
+       {0xFFFF8001, 0x02FF5002, 0xFFFF02FF},
+       30,
+       10,
+       0xFF,
        0}};
   for (const example& e : examples) {
     setcorners(e.corners[0], e.corners[1], e.corners[2]);
