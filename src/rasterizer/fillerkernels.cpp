@@ -386,8 +386,12 @@ void fillrows(const trianglesetup& setup, const drawregion& target, const gridco
 
   // Every row's columns lie between those of the corners. Where they are few, and the row has
   // room after them, each row is a fixed number of whole vectors, as many as the widest needs.
-  const int32_t least = std::min({points.x[0], points.x[1], points.x[2]});
-  const int32_t most = std::max({points.x[0], points.x[1], points.x[2]});
+  // Without branches: which corner lies where is not to be guessed.
+  const auto& [x0, x1, x2] = points.x;
+  const int32_t left01 = choose(x1 < x0, x1, x0);
+  const int32_t right01 = choose(x1 < x0, x0, x1);
+  const int32_t least = choose(x2 < left01, x2, left01);
+  const int32_t most = choose(right01 < x2, x2, right01);
   const auto fits = [&](int vectors) {
     return least >= 0 && most - least <= vectors * lanes && most <= region.width - vectors * lanes;
   };
