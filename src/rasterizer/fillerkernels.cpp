@@ -92,15 +92,16 @@ colourlimits limitsof(const sortedtriangle& triangle, const colourplane& colours
   const float right = float(int64_t(target.width) - walk.top.x);
   const float first = float(walk.firstrow() - walk.top.y);
   const float last = float(int64_t(std::min(walk.bottom.y, target.height)) - 1 - walk.top.y);
-  const float4 boxslack =
-      (size(x) * std::max(std::abs(left), std::abs(right)) +
-       size(y) * std::max(std::abs(first), std::abs(last))) * 0x1p-20F + 0x1p-4F;
+  const float4 boxslack = (size(x) * std::max(std::abs(left), std::abs(right)) +
+                           size(y) * std::max(std::abs(first), std::abs(last))) *
+                              0x1p-20F +
+                          0x1p-4F;
   const float4 boxleast = top + _mm_min_ps(x * left, x * right) + _mm_min_ps(y * first, y * last);
   const float4 boxmost = top + _mm_max_ps(x * left, x * right) + _mm_max_ps(y * first, y * last);
-  const float4 least = _mm_max_ps(
-      top + _mm_min_ps(_mm_min_ps(middle, bottom), float4{}) - slack, boxleast - boxslack);
-  const float4 most = _mm_min_ps(
-      top + _mm_max_ps(_mm_max_ps(middle, bottom), float4{}) + slack, boxmost + boxslack);
+  const float4 least = _mm_max_ps(top + _mm_min_ps(_mm_min_ps(middle, bottom), float4{}) - slack,
+                                  boxleast - boxslack);
+  const float4 most = _mm_min_ps(top + _mm_max_ps(_mm_max_ps(middle, bottom), float4{}) + slack,
+                                 boxmost + boxslack);
   // The values are whole numbers.
   const int4 fits = most - least <= repeat(UINT16_MAX - 1);
   const int4 low = truncatetoint(_mm_max_ps(-least, float4{})) & fits;

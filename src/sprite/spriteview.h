@@ -39,8 +39,8 @@ class spriteview {
 
   void draw(int32_t x, int32_t y, const drawmodes& modes) const;
 
-  // Each tile keeps to its own cell of the sprite's full size, so that a negative border trims every
-  // tile as it trims a single draw.
+  // Each tile keeps to its own cell of the sprite's full size, so that a negative border trims
+  // every tile as it trims a single draw.
   void drawtiled(const rectangle& area, const drawmodes& modes) const;
 
   // The 24- and 32-bit formats measure the mask's x from the clip's left edge, and in the MMX

@@ -703,10 +703,10 @@ struct texturedsquare : wideview {
     parts.mappings = {0, 0};
     static constexpr uint8_t plane = 0;
     static constexpr std::array<uint16_t, 3> pmn{0, 3, 1};  // u along the top, v down the left
-    parts.settings.mappings = {.count = 1,
-                               .types = std::span(&plane, 1),
-                               .pmn = {std::span(&pmn[0], 1), std::span(&pmn[1], 1),
-                                       std::span(&pmn[2], 1)}};
+    parts.settings.mappings = {
+        .count = 1,
+        .types = std::span(&plane, 1),
+        .pmn = {std::span(&pmn[0], 1), std::span(&pmn[1], 1), std::span(&pmn[2], 1)}};
     return parts.build(*this);
   }
 
@@ -743,9 +743,13 @@ TEST_F(texturedsquare, showsaclampedtextureatonescalewhateverfillerdrawsit) {
   } changes[] = {
       {"clamped", clamping, 0, [](model&) {}},
       {"faded a step", clamping, 0,
-       [](model& m) { transform(m, {steptype::transparency, {1, 0, 0}}); }},
+       [](model& m) {
+         transform(m, {steptype::transparency, {1, 0, 0}});
+       }},
       {"faded, then opaque", clamping, 8,
-       [](model& m) { transform(m, {steptype::transparency, {-1, 0, 0}}); }},
+       [](model& m) {
+         transform(m, {steptype::transparency, {-1, 0, 0}});
+       }},
       {"retextured to repeat", clamping, 0, [](model& m) { retexture(m, clamping, repeating); }},
       {"retextured to clamp", repeating, 0, [](model& m) { retexture(m, repeating, clamping); }},
   };
@@ -775,7 +779,8 @@ TEST_F(texturedsquare, showsaclampedtextureatonescalewhateverfillerdrawsit) {
         change(mesh);
         show(mesh);
         std::string seen;
-        for (const auto& [u, v] : {std::pair(.25F, .25F), {.75F, .25F}, {.25F, .75F}, {.75F, .75F}}) {
+        for (const auto& [u, v] :
+             {std::pair(.25F, .25F), {.75F, .25F}, {.25F, .75F}, {.75F, .75F}}) {
           const auto [x, y] = pixelat(u, v, top, bottom);
           seen += hue(rgbat(x, y));
         }

@@ -58,8 +58,8 @@ TEST_F(TextureCache, StoresAheadOfUseKeepTheirPlaces) {
   const auto held = [&](int id) {
     const texturerecord* record = cache.get(id);
     const textureinfo* description = cache.getinfo(id + described);
-    return record != nullptr && record->pixels[0] == uint32_t(id) << 20 &&
-           description != nullptr && description->tint == uint8_t(id);
+    return record != nullptr && record->pixels[0] == uint32_t(id) << 20 && description != nullptr &&
+           description->tint == uint8_t(id);
   };
   struct storing {
     std::vector<int> ids;

@@ -17,7 +17,7 @@ TEST(IntoItself, ASpriteMovedWithinItselfReadsItsPixelsAsTheyWere) {
     const char* name;
     int width;
     int height;
-    bool draw;   // drawn at (dx, dy); else copied from the target at (x - dx, y - dy)
+    bool draw;     // drawn at (dx, dy); else copied from the target at (x - dx, y - dy)
     rectangle to;  // the pixels that a copy writes
     int dx;
     int dy;
